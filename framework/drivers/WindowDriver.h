@@ -1,0 +1,72 @@
+// What the portable window, message and drawing code needs from a window system. One
+// implementation per back end (X11, headless); the portable part holds every rule that must be
+// the same everywhere (message queue, timers, dispatch, drawing arithmetic).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/core/CString.h"
+#include "framework/core/Types.h"
+#include "framework/drivers/Surface.h"
+
+namespace fw {
+
+// One message the window system produced for one of this process's windows.
+struct WindowEvent {
+  HWND hwnd = 0;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+};
+
+struct WindowCreateParams {
+  CString title;
+  DWORD style = 0;    // WS_* bits; WS_VISIBLE maps the window
+  DWORD exStyle = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+  COLORREF background = 0;  // class background brush colour
+  bool hideCursor = false;  // the class has no cursor
+};
+
+class WindowDriver {
+public:
+  virtual ~WindowDriver() = default;
+
+  // --- screen
+  virtual SIZE PrimaryScreenSize() = 0;
+  // Vertical resolution for point sizes: Xft.dpi on X11, else 96.
+  virtual int LogicalDpiY() = 0;
+  // Monotonic milliseconds; the headless back end's clock moves only when a test says so.
+  virtual std::int64_t NowMs() = 0;
+
+  // --- this process's windows
+  virtual HWND CreateWindow(const WindowCreateParams& params) = 0;  // 0 on failure
+  virtual void DestroyWindow(HWND hwnd) = 0;
+  virtual void SetWindowTitle(HWND hwnd, const CString& title) = 0;
+
+  // --- every top-level window of the display, stacking order top to bottom
+  virtual HWND FirstTopLevelWindow() = 0;                  // 0 when there is none
+  virtual HWND NextTopLevelWindow(HWND after) = 0;         // 0 at the end of the list
+  virtual bool GetWindowTitle(HWND hwnd, CString* title) = 0;  // false when the window is gone
+  // A close request to a window of another process (arrives there as WM_CLOSE).
+  virtual bool PostCloseToForeignWindow(HWND hwnd) = 0;
+
+  // --- input
+  // Waits at most timeoutMs (negative: no limit) for the window system, appending the messages
+  // it produced for this process's windows. Returns false when the loop must end: the display
+  // connection is gone, or the process was asked to terminate.
+  virtual bool WaitForEvents(int timeoutMs, std::vector<WindowEvent>& out) = 0;
+
+  // --- drawing
+  // Client size of an own or a foreign window; false once the window is gone.
+  virtual bool GetClientSize(HWND hwnd, SIZE* size) = 0;
+  // The pixels a device context for `target` draws into, the size of its client area; 0 means the
+  // whole screen, i.e. this process's full-screen window. False when there is no such window.
+  // The store is kept by the driver and keeps its content between drawings.
+  virtual bool BeginDraw(HWND target, Surface* out) = 0;
+  // Shows the part `dirty` (client coordinates, already clipped) of what was drawn since BeginDraw.
+  virtual void EndDraw(HWND target, const RECT& dirty) = 0;
+};
+
+}  // namespace fw
