@@ -1,0 +1,46 @@
+// Handles of graphics objects. Every kind derives from one base so that the platform's generic
+// calls (GetStockObject, SelectObject, DeleteObject) take any of them, while a handle of one kind
+// cannot be passed where another kind is wanted without a cast, as on the platform.
+#pragma once
+
+#include "framework/core/Types.h"
+
+namespace fw {
+
+class GdiObject {
+public:
+  virtual ~GdiObject() = default;
+  // Stock objects belong to the platform: deleting one does nothing.
+  virtual bool IsStock() const { return false; }
+};
+
+class Brush : public GdiObject {
+public:
+  explicit Brush(COLORREF color, bool stock = false) : m_color(color), m_stock(stock) {}
+  COLORREF Color() const { return m_color; }
+  bool IsStock() const override { return m_stock; }
+
+private:
+  COLORREF m_color;
+  bool m_stock;
+};
+
+// The cursor and icon resources the system names; only "none" (NULL) is ever used.
+struct CursorResource;
+struct IconResource;
+
+}  // namespace fw
+
+using HGDIOBJ = fw::GdiObject*;
+using HBRUSH = fw::Brush*;
+using HCURSOR = fw::CursorResource*;
+using HICON = fw::IconResource*;
+
+inline constexpr int WHITE_BRUSH = 0;
+inline constexpr int LTGRAY_BRUSH = 1;
+inline constexpr int GRAY_BRUSH = 2;
+inline constexpr int DKGRAY_BRUSH = 3;
+inline constexpr int BLACK_BRUSH = 4;
+
+// A stock object of the platform, or NULL for an index that names none.
+HGDIOBJ GetStockObject(int index);

@@ -1,0 +1,18 @@
+// The platform's stock brushes. They are constants shared by every caller and never freed.
+#include "framework/gdi/GdiObject.h"
+
+HGDIOBJ GetStockObject(int index) {
+  static fw::Brush white(RGB(255, 255, 255), true);
+  static fw::Brush light(RGB(192, 192, 192), true);
+  static fw::Brush gray(RGB(128, 128, 128), true);
+  static fw::Brush dark(RGB(64, 64, 64), true);
+  static fw::Brush black(RGB(0, 0, 0), true);
+  switch (index) {
+    case WHITE_BRUSH: return &white;
+    case LTGRAY_BRUSH: return &light;
+    case GRAY_BRUSH: return &gray;
+    case DKGRAY_BRUSH: return &dark;
+    case BLACK_BRUSH: return &black;
+    default: return nullptr;
+  }
+}
