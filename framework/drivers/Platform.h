@@ -6,10 +6,12 @@ namespace fw {
 
 class WindowDriver;
 class DialogDriver;
+class TextDriver;
 
 struct Platform {
   WindowDriver* windows = nullptr;  // not owned
   DialogDriver* dialogs = nullptr;  // not owned
+  TextDriver* text = nullptr;       // not owned
 };
 
 }  // namespace fw
