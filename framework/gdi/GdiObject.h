@@ -5,6 +5,8 @@
 
 #include "framework/core/Types.h"
 
+class CGdiObject;
+
 namespace fw {
 
 class GdiObject {
@@ -12,6 +14,12 @@ public:
   virtual ~GdiObject() = default;
   // Stock objects belong to the platform: deleting one does nothing.
   virtual bool IsStock() const { return false; }
+  // How many device contexts have this object selected; the platform refuses to delete an
+  // object while it is selected, so a device context never draws with a freed one.
+  int selectCount = 0;
+  // The class-library object that owns this handle, if any, so that selecting another object
+  // can hand back the previous one as the object the caller created.
+  CGdiObject* wrapper = nullptr;
 };
 
 class Brush : public GdiObject {
@@ -41,6 +49,9 @@ inline constexpr int LTGRAY_BRUSH = 1;
 inline constexpr int GRAY_BRUSH = 2;
 inline constexpr int DKGRAY_BRUSH = 3;
 inline constexpr int BLACK_BRUSH = 4;
+
+inline constexpr int SYSTEM_FONT = 13;
+inline constexpr int DEFAULT_BITMAP = 100;  // a memory device context's bitmap before any is selected
 
 // A stock object of the platform, or NULL for an index that names none.
 HGDIOBJ GetStockObject(int index);

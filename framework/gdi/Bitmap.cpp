@@ -1,0 +1,18 @@
+// Bitmap storage with the platform's size limit.
+#include "framework/gdi/Bitmap.h"
+
+#include <new>
+
+namespace fw {
+
+Bitmap::Bitmap(int width, int height, bool stock)
+    : m_width(width), m_height(height), m_stock(stock),
+      m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u) {}
+
+Bitmap* Bitmap::Create(int width, int height, bool stock) {
+  if (width < 0 || height < 0) return nullptr;
+  if (std::int64_t{width} * height > kMaxPixels) return nullptr;
+  return new (std::nothrow) Bitmap(width, height, stock);
+}
+
+}  // namespace fw

@@ -1,0 +1,36 @@
+// A device-dependent bitmap: the pixel store a memory device context draws into.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/drivers/Surface.h"
+#include "framework/gdi/GdiObject.h"
+
+namespace fw {
+
+class Bitmap : public GdiObject {
+public:
+  // The largest bitmap the platform hands out: 64 Mi pixels (256 MiB). A picture file with
+  // thousands of long lines must fail to get its bitmap, not exhaust the machine's memory.
+  static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
+
+  // Null when the size is negative or beyond the limit; 0 x 0 (or 0 in one dimension) is valid.
+  static Bitmap* Create(int width, int height, bool stock = false);
+
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  Surface AsSurface() { return Surface{m_pixels.data(), m_width, m_height, m_width}; }
+  bool IsStock() const override { return m_stock; }
+
+private:
+  Bitmap(int width, int height, bool stock);
+  int m_width;
+  int m_height;
+  bool m_stock;
+  std::vector<std::uint32_t> m_pixels;
+};
+
+}  // namespace fw
+
+using HBITMAP = fw::Bitmap*;

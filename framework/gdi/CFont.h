@@ -1,0 +1,16 @@
+// The class library's font.
+#pragma once
+
+#include "framework/gdi/CGdiObject.h"
+#include "framework/gdi/Font.h"
+
+class CDC;
+
+class CFont : public CGdiObject {
+public:
+  // A font of `pointSizeTenths` tenths of a point. Without a device context the size follows the
+  // screen's vertical resolution (12 pt is 16 px at 96 dpi), also for a preview: the text of a
+  // picture has one pixel size everywhere.
+  BOOL CreatePointFont(int pointSizeTenths, LPCSTR faceName, CDC* pDC = nullptr);
+  operator HFONT() const { return static_cast<HFONT>(m_hObject); }
+};

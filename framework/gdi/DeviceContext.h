@@ -1,0 +1,90 @@
+// The device context: where drawing goes (a window's, a foreign host window's or the whole
+// screen's surface, or a memory bitmap), with its selected objects and colours, and the
+// platform's drawing calls on it.
+#pragma once
+
+#include "framework/core/Types.h"
+#include "framework/drivers/Platform.h"
+#include "framework/drivers/Surface.h"
+#include "framework/gdi/Bitmap.h"
+#include "framework/gdi/Font.h"
+#include "framework/gdi/GdiObject.h"
+
+namespace fw {
+
+class DeviceContext {
+public:
+  // A device context that draws into `target`'s client area (0: the whole screen). Null when the
+  // window is gone or the platform has no window system.
+  static DeviceContext* ForWindow(const Platform& platform, HWND target);
+  // A memory device context with the default one-pixel bitmap selected.
+  static DeviceContext* ForMemory(const Platform& platform);
+  ~DeviceContext();
+
+  const Platform& GetPlatform() const { return *m_platform; }
+  bool IsMemory() const { return m_memory; }
+  HWND Target() const { return m_target; }
+  // Where the pixels go; for a memory context the selected bitmap.
+  Surface Pixels() const;
+  RECT Bounds() const;
+  // Adds a drawn area (already clipped) to what ReleaseDC presents.
+  void AddDirty(const RECT& r);
+  const RECT& Dirty() const { return m_dirty; }
+
+  Font* SelectedFont() const { return m_font; }
+  Bitmap* SelectedBitmap() const { return m_bitmap; }
+  // Returns the previous object, or null when `object` cannot be selected here.
+  GdiObject* Select(GdiObject* object);
+
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF bkColor = RGB(255, 255, 255);
+
+private:
+  DeviceContext(const Platform& platform, bool memory, HWND target, const Surface& surface);
+  const Platform* m_platform;
+  bool m_memory;
+  HWND m_target;
+  Surface m_surface;  // a window context's driver-kept store
+  Font* m_font = nullptr;
+  Bitmap* m_bitmap = nullptr;
+  RECT m_dirty{};
+};
+
+}  // namespace fw
+
+using HDC = fw::DeviceContext*;
+
+inline constexpr DWORD SRCCOPY = 0x00CC0020;
+inline constexpr UINT DT_TOP = 0x0000;
+inline constexpr UINT DT_LEFT = 0x0000;
+
+// The device context of a window's client area, or of the whole screen with hwnd 0; NULL once
+// the window is gone.
+HDC GetDC(HWND hwnd);
+// Presents what was drawn (only that area) and frees the context; 1 on success, 0 when hdc was
+// not obtained for hwnd.
+int ReleaseDC(HWND hwnd, HDC hdc);
+HDC CreateCompatibleDC(HDC hdc);
+BOOL DeleteDC(HDC hdc);
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
+// Stock objects are kept; an object still selected into a device context is not deleted (FALSE).
+BOOL DeleteObject(HGDIOBJ object);
+COLORREF SetTextColor(HDC hdc, COLORREF color);
+COLORREF SetBkColor(HDC hdc, COLORREF color);
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size);
+// Format 0 only: top-left, lines broken at line feeds, no tab expansion, "&" as mnemonic prefix,
+// clipped to the rectangle, each line's cell filled with the background colour. Returns the
+// height of the text drawn. length -1: up to the first NUL.
+int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format);
+// SRCCOPY only, in the default stretch mode (BLACKONWHITE).
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+                int widthSrc, int heightSrc, DWORD rop);
+
+namespace fw {
+// Fills a rectangle (clipped to the context) with one colour.
+void FillSolid(HDC hdc, const RECT& rect, COLORREF color);
+// The platform the application object carries; every handle-creating call without a device
+// context to copy it from starts here.
+const Platform& CurrentPlatform();
+}  // namespace fw
