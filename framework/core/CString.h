@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "framework/core/Types.h"
@@ -14,6 +15,7 @@ public:
   CString(const char* bytes, int length);
   CString(char ch, int repeat = 1);
   explicit CString(std::string_view bytes) : m_data(bytes) {}
+  explicit CString(std::string&& bytes) : m_data(std::move(bytes)) {}
 
   int GetLength() const { return static_cast<int>(m_data.size()); }
   bool IsEmpty() const { return m_data.empty(); }

@@ -2,9 +2,15 @@
 #include "framework/core/CStringArray.h"
 
 #include <algorithm>
+#include <utility>
 
 int CStringArray::Add(const CString& item) {
   m_items.push_back(item);
+  return GetSize() - 1;
+}
+
+int CStringArray::Add(CString&& item) {
+  m_items.push_back(std::move(item));
   return GetSize() - 1;
 }
 

@@ -13,6 +13,7 @@ public:
   bool IsEmpty() const { return m_items.empty(); }
 
   int Add(const CString& item);  // returns the new entry's index
+  int Add(CString&& item);       // takes the text over without copying it
   void Append(const CStringArray& other);
   // Position 0 to the count; the count appends. Positions outside are ignored rather than
   // writing outside the array.
@@ -20,6 +21,11 @@ public:
   void RemoveAt(int index, int count = 1);
   void RemoveAll() { m_items.clear(); }
   void SetAt(int index, const CString& item) { m_items.at(static_cast<std::size_t>(index)) = item; }
+
+  // Room for `count` entries, so that a long load appends without reallocating.
+  void Reserve(int count) {
+    if (count > 0) m_items.reserve(static_cast<std::size_t>(count));
+  }
 
   const CString& GetAt(int index) const { return m_items.at(static_cast<std::size_t>(index)); }
   CString& ElementAt(int index) { return m_items.at(static_cast<std::size_t>(index)); }

@@ -1,0 +1,46 @@
+// The framework's file, opened for reading only: the system reads picture files and tests that
+// the files of its list open, and writes nothing through it.
+#pragma once
+
+#include "framework/core/CString.h"
+#include "framework/core/Types.h"
+
+class CFile {
+public:
+  // The platform's flag values. Share modes are accepted and mean nothing: this platform has no
+  // share modes, so a readable file opens whatever another program does with it.
+  enum OpenFlags : UINT {
+    modeRead = 0x0000,
+    shareExclusive = 0x0010,
+    shareDenyWrite = 0x0020,
+    shareDenyNone = 0x0040,
+    typeText = 0x4000,
+    typeBinary = 0x8000,
+  };
+
+  CFile() = default;
+  virtual ~CFile();
+  CFile(const CFile&) = delete;
+  CFile& operator=(const CFile&) = delete;
+
+  // Fails for an empty name, a file that is missing or unreadable, and for anything that is not
+  // a plain file (a directory, a pipe that would block, a device without end). Any write mode
+  // fails: the framework only reads.
+  virtual BOOL Open(LPCTSTR fileName, UINT openFlags);
+  virtual void Close();
+  BOOL IsOpen() const { return m_fd >= 0; }
+
+  // The name as it was opened, and the file name without its directory as the user sees it.
+  CString GetFilePath() const { return m_path; }
+  CString GetFileName() const;
+  CString GetFileTitle() const { return GetFileName(); }
+
+protected:
+  int Descriptor() const { return m_fd; }
+  UINT OpenedFlags() const { return m_flags; }
+
+private:
+  int m_fd = -1;
+  UINT m_flags = 0;
+  CString m_path;
+};

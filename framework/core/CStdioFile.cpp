@@ -1,0 +1,33 @@
+// Line-by-line reading of an open file.
+#include "framework/core/CStdioFile.h"
+
+CStdioFile::~CStdioFile() { CStdioFile::Close(); }
+
+BOOL CStdioFile::Open(LPCTSTR fileName, UINT openFlags) {
+  Close();
+  if (!CFile::Open(fileName, openFlags)) return FALSE;
+  auto mode = (openFlags & typeBinary) != 0 ? fw::LineReader::Mode::Binary : fw::LineReader::Mode::Text;
+  m_reader = std::make_unique<fw::LineReader>(Descriptor(), mode);
+  return TRUE;
+}
+
+void CStdioFile::Close() {
+  m_reader.reset();
+  CFile::Close();
+}
+
+BOOL CStdioFile::ReadLine(std::string_view& line) {
+  line = {};
+  if (m_reader == nullptr) return FALSE;
+  return m_reader->Next(line) ? TRUE : FALSE;
+}
+
+BOOL CStdioFile::ReadString(CString& line) {
+  std::string_view view;
+  if (!ReadLine(view)) {
+    line.Empty();
+    return FALSE;
+  }
+  line = CString(view);
+  return TRUE;
+}

@@ -1,0 +1,140 @@
+// Profile file reading and writing over the user's configuration directory.
+#include "framework/core/PrivateProfile.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "framework/core/LineReader.h"
+#include "framework/core/ProfileText.h"
+
+namespace fw {
+namespace {
+
+std::string ConfigDirectory() {
+  // The XDG rule: a relative or empty XDG_CONFIG_HOME is ignored.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  std::string dir;
+  if (home != nullptr && home[0] != '\0') {
+    dir = home;
+  } else {
+    std::vector<char> scratch(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, scratch.data(), scratch.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr) {
+      dir = found->pw_dir;
+    }
+  }
+  if (dir.empty()) return {};
+  return dir + "/.config";
+}
+
+// mkdir -p for the configuration directory; the user's settings are private to them.
+void MakeDirectories(const std::string& dir) {
+  for (std::size_t pos = 1; pos <= dir.size(); ++pos) {
+    if (pos == dir.size() || dir[pos] == '/') {
+      std::string part = dir.substr(0, pos);
+      if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return;
+    }
+  }
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult ReadWholeFile(const std::string& path, std::string& out) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadResult::Failed;
+  }
+  out.clear();
+  char block[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return ReadResult::Failed;
+    }
+    if (n == 0) break;
+    out.append(block, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ReadResult::Ok;
+}
+
+DWORD CopyOut(std::string_view text, LPSTR buffer, DWORD size) {
+  if (buffer == nullptr || size == 0) return 0;
+  std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return static_cast<DWORD>(n);
+}
+
+}  // namespace
+
+std::string ProfilePath(LPCSTR fileName) {
+  if (fileName == nullptr || fileName[0] == '\0') return {};
+  if (std::strchr(fileName, '/') != nullptr) return fileName;
+  std::string dir = ConfigDirectory();
+  if (dir.empty()) return {};
+  return dir + "/" + fileName;
+}
+
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, const ReplaceHooks* hooks) {
+  if (section == nullptr) return FALSE;
+  std::string path = ProfilePath(fileName);
+  if (path.empty()) return FALSE;
+  if (std::strchr(fileName, '/') == nullptr) MakeDirectories(path.substr(0, path.rfind('/')));
+  std::string text;
+  ReadResult read = ReadWholeFile(path, text);
+  // A file that exists but cannot be read is never overwritten: its content would be lost.
+  if (read == ReadResult::Failed) return FALSE;
+  if (read == ReadResult::Missing && (key == nullptr || value == nullptr)) return TRUE;  // nothing to remove
+  std::string edited = profile::EditText(text, section, key, value);
+  if (read == ReadResult::Ok && edited == text) return TRUE;
+  return ReplaceFileContents(path, edited, hooks) ? TRUE : FALSE;
+}
+
+}  // namespace fw
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName) {
+  std::string_view fallback = defaultValue == nullptr ? "" : defaultValue;
+  while (!fallback.empty() && (fallback.back() == ' ' || fallback.back() == '\t')) fallback.remove_suffix(1);
+  if (section == nullptr || key == nullptr) return fw::CopyOut("", buffer, size);
+
+  std::string path = fw::ProfilePath(fileName);
+  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fw::CopyOut(fallback, buffer, size);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fw::CopyOut(fallback, buffer, size);
+  }
+  // Line by line, so that a huge file costs no more memory than its longest line.
+  fw::profile::ValueFinder finder(section, key);
+  {
+    fw::LineReader reader(fd, fw::LineReader::Mode::Binary, 64 * 1024);
+    std::string_view line;
+    while (!finder.Done() && reader.Next(line)) finder.Feed(line);
+  }
+  ::close(fd);
+  return fw::CopyOut(finder.Done() ? std::string_view(finder.Value()) : fallback, buffer, size);
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  return fw::WriteProfileString(section, key, value, fileName, nullptr);
+}

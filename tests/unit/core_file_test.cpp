@@ -1,0 +1,106 @@
+// Opening files for reading: what opens, what does not, and the file's title.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "framework/core/CFile.h"
+#include "framework/core/CStdioFile.h"
+#include "unit/core_temp_dir.h"
+
+namespace {
+
+TEST(CFileTest, OpensAReadableFileAndGivesItsTitle) {
+  CoreTempDir tmp;
+  std::string path = tmp.Write("pictures/cats.txt", "x\n");
+  CFile file;
+  ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
+  EXPECT_EQ(file.GetFileTitle(), "cats.txt");
+  EXPECT_EQ(file.GetFilePath(), CString(path.c_str()));
+  file.Close();
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST(CFileTest, TitleOfANameWithoutDirectoryIsTheName) {
+  CoreTempDir tmp;
+  tmp.Write("plain.txt", "x");
+  std::string cwd = std::filesystem::current_path();
+  ASSERT_EQ(::chdir(tmp.Path().c_str()), 0);
+  CFile file;
+  EXPECT_TRUE(file.Open("plain.txt", CFile::modeRead));
+  EXPECT_EQ(file.GetFileTitle(), "plain.txt");
+  ASSERT_EQ(::chdir(cwd.c_str()), 0);
+}
+
+TEST(CFileTest, RefusesWhatCannotBeRead) {
+  CoreTempDir tmp;
+  ASSERT_EQ(::mkfifo(tmp.File("fifo").c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string name;
+  } cases[] = {
+      {"empty name", ""},
+      {"missing file", tmp.File("missing.txt")},
+      {"directory", tmp.Path()},
+      {"FIFO (would block, never ends)", tmp.File("fifo")},
+      {"device without end", "/dev/zero"},
+  };
+  for (const Case& c : cases) {
+    CStdioFile file;
+    EXPECT_FALSE(file.Open(c.name.c_str(), CFile::modeRead | CFile::typeText)) << c.what;
+    EXPECT_FALSE(file.IsOpen()) << c.what;
+    CString line;
+    EXPECT_FALSE(file.ReadString(line)) << c.what;
+  }
+  CFile file;
+  EXPECT_FALSE(file.Open(nullptr, CFile::modeRead));
+}
+
+TEST(CFileTest, RefusesAnUnreadableFile) {
+  if (RunningAsRoot()) GTEST_SKIP() << "root reads any file";
+  CoreTempDir tmp;
+  std::string path = tmp.Write("secret.txt", "x\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  CFile file;
+  EXPECT_FALSE(file.Open(path.c_str(), CFile::modeRead));
+}
+
+TEST(CFileTest, ShareModesDoNotStopAReadableFile) {
+  CoreTempDir tmp;
+  std::string path = tmp.Write("shared.txt", "one\n");
+  CStdioFile first, second;
+  ASSERT_TRUE(first.Open(path.c_str(), CFile::modeRead | CFile::shareExclusive));
+  ASSERT_TRUE(second.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite));
+  CString line;
+  EXPECT_TRUE(second.ReadString(line));
+  EXPECT_EQ(line, "one");
+}
+
+TEST(CFileTest, ReopeningReadsTheNewFileFromItsStart) {
+  CoreTempDir tmp;
+  std::string a = tmp.Write("a.txt", "a1\na2\n");
+  std::string b = tmp.Write("b.txt", "b1\n");
+  CStdioFile file;
+  CString line;
+  ASSERT_TRUE(file.Open(a.c_str(), CFile::modeRead));
+  ASSERT_TRUE(file.ReadString(line));
+  ASSERT_TRUE(file.Open(b.c_str(), CFile::modeRead));
+  ASSERT_TRUE(file.ReadString(line));
+  EXPECT_EQ(line, "b1");
+  EXPECT_FALSE(file.ReadString(line));
+}
+
+TEST(CFileTest, BinaryFileKeepsNulBytes) {
+  CoreTempDir tmp;
+  std::string bytes("\0\x01\xff\n\0", 5);
+  std::string path = tmp.Write("bin.dat", bytes);
+  CStdioFile file;
+  ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead | CFile::typeText));
+  CString line;
+  ASSERT_TRUE(file.ReadString(line));
+  EXPECT_EQ(line.GetLength(), 3);
+  EXPECT_EQ(line.Str(), std::string("\0\x01\xff", 3));
+  ASSERT_TRUE(file.ReadString(line));
+  EXPECT_EQ(line.Str(), std::string("\0", 1));
+}
+
+}  // namespace

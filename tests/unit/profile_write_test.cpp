@@ -1,0 +1,134 @@
+// Writing profile files: one key changes and every other byte stays; file, section and key are
+// created as needed; the replacement is atomic, and an interrupted one leaves the old file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "framework/core/PrivateProfile.h"
+#include "unit/core_temp_dir.h"
+
+namespace {
+
+std::string GetValue(const char* section, const char* key, const char* file) {
+  char buffer[256];
+  GetPrivateProfileStringA(section, key, "<absent>", buffer, sizeof buffer, file);
+  return buffer;
+}
+
+int Entries(const std::string& dir) {
+  int n = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir)) ++n;
+  return n;
+}
+
+struct EditCase {
+  const char* what;
+  std::string before;
+  const char *section, *key, *value;
+  std::string after;
+};
+
+TEST(ProfileWriteTest, ChangesOneKeyAndKeepsEveryOtherByte) {
+  using namespace std::string_literals;
+  const EditCase cases[] = {
+      {"replace in place, CR LF kept", "; keep me\r\n[General]\r\nA=1\r\n  b = 2 \r\nC=3\r\n", "general", "B", "two",
+       "; keep me\r\n[General]\r\nA=1\r\nB=two\r\nC=3\r\n"},
+      {"first of duplicates", "[S]\nk=1\nk=2\n", "S", "k", "x", "[S]\nk=x\nk=2\n"},
+      {"new key after the section's last line, before blank lines",
+       "[S]\nk=1\n\n[T]\nk=9\n", "S", "new", "v", "[S]\nk=1\nnew=v\n\n[T]\nk=9\n"},
+      {"new key in the file's last section without a line end", "[S]\nk=1", "S", "n", "v", "[S]\nk=1\nn=v\n"},
+      {"new key in an empty section", "[S]\n[T]\n", "S", "n", "v", "[S]\nn=v\n[T]\n"},
+      {"new section at the end, in the file's line end", "x=1\r\n[A]\r\na=1\r\n", "B", "k", "v",
+       "x=1\r\n[A]\r\na=1\r\n[B]\r\nk=v\r\n"},
+      {"new section after a last line without end", "[A]\na=1", "B", "k", "v", "[A]\na=1\n[B]\nk=v\n"},
+      {"same key name in another section untouched", "[A]\nk=1\n[B]\nk=2\n", "B", "k", "3", "[A]\nk=1\n[B]\nk=3\n"},
+      {"empty value", "[S]\nk=1\n", "S", "k", "", "[S]\nk=\n"},
+      {"remove a key", "[S]\na=1\nk=2\nb=3\n", "S", "k", nullptr, "[S]\na=1\nb=3\n"},
+      {"remove a section", "[A]\na=1\n[B]\nb=2\n[C]\n", "B", nullptr, nullptr, "[A]\na=1\n[C]\n"},
+      {"code page 932 and NUL bytes elsewhere kept", "[S]\nj=\x83\x41\xff\x00z\nk=1\n"s, "S", "k", "2",
+       "[S]\nj=\x83\x41\xff\x00z\nk=2\n"s},
+  };
+  CoreTempDir tmp;
+  for (const EditCase& c : cases) {
+    std::string path = tmp.Write("config/Edit.ini", c.before);
+    EXPECT_TRUE(WritePrivateProfileStringA(c.section, c.key, c.value, "Edit.ini")) << c.what;
+    EXPECT_EQ(CoreTempDir::Read(path), c.after) << c.what;
+  }
+}
+
+TEST(ProfileWriteTest, CreatesDirectoryFileAndSectionAndReadsBack) {
+  CoreTempDir tmp;
+  ASSERT_FALSE(std::filesystem::exists(tmp.ConfigDir()));
+  EXPECT_TRUE(WritePrivateProfileStringA("General", "Filez", "a;b;", "Gravnel.ini"));
+  EXPECT_TRUE(WritePrivateProfileStringA("General", "Random", "True", "Gravnel.ini"));
+  EXPECT_TRUE(WritePrivateProfileStringA("General", "random", "False", "Gravnel.ini"));
+  EXPECT_EQ(CoreTempDir::Read(tmp.ConfigDir() + "/Gravnel.ini"), "[General]\nFilez=a;b;\nrandom=False\n");
+  EXPECT_EQ(GetValue("General", "RANDOM", "Gravnel.ini"), "False");
+  struct stat st {};
+  ASSERT_EQ(::stat(tmp.ConfigDir().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u) << "the configuration directory is private";
+  EXPECT_EQ(Entries(tmp.ConfigDir()), 1) << "no temporary file is left";
+}
+
+TEST(ProfileWriteTest, KeepsTheOldFilesPermissionsAndFollowsALink) {
+  CoreTempDir tmp;
+  std::string real = tmp.Write("real/Target.ini", "[S]\nk=1\n");
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  std::filesystem::create_directories(tmp.ConfigDir());
+  std::filesystem::create_symlink(real, tmp.ConfigDir() + "/Link.ini");
+  EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "2", "Link.ini"));
+  EXPECT_TRUE(std::filesystem::is_symlink(tmp.ConfigDir() + "/Link.ini")) << "the link stays a link";
+  EXPECT_EQ(CoreTempDir::Read(real), "[S]\nk=2\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(ProfileWriteTest, InterruptedWriteLeavesTheOldFileIntact) {
+  CoreTempDir tmp;
+  const std::string old = "[General]\r\nRandom=True\r\nZoomLevel=100\r\n";
+  std::string path = tmp.Write("config/Gravnel.ini", old);
+  std::string seenTemp;
+  fw::ReplaceHooks stopBeforeRename;
+  stopBeforeRename.beforeRename = [&](const std::string& temp) {
+    seenTemp = temp;
+    return false;  // the process ends here
+  };
+  EXPECT_FALSE(fw::WriteProfileString("General", "ZoomLevel", "250", "Gravnel.ini", &stopBeforeRename));
+
+  // The new content was complete in the temporary file, but the user's file is the old one.
+  ASSERT_FALSE(seenTemp.empty());
+  EXPECT_EQ(CoreTempDir::Read(seenTemp), "[General]\r\nRandom=True\r\nZoomLevel=250\r\n");
+  EXPECT_EQ(CoreTempDir::Read(path), old);
+  EXPECT_EQ(std::filesystem::path(seenTemp).parent_path(), std::filesystem::path(path).parent_path())
+      << "same directory, so the rename cannot cross file systems";
+  EXPECT_EQ(std::filesystem::path(seenTemp).filename().string().rfind(".Gravnel.ini.", 0), 0u);
+
+  // Readers only ever see the real name: the leftover confuses neither a read nor the next write.
+  EXPECT_EQ(GetValue("General", "ZoomLevel", "Gravnel.ini"), "100");
+  EXPECT_TRUE(WritePrivateProfileStringA("General", "ZoomLevel", "300", "Gravnel.ini"));
+  EXPECT_EQ(CoreTempDir::Read(path), "[General]\r\nRandom=True\r\nZoomLevel=300\r\n");
+  EXPECT_EQ(CoreTempDir::Read(seenTemp), "[General]\r\nRandom=True\r\nZoomLevel=250\r\n")
+      << "the next write took its own temporary name";
+}
+
+TEST(ProfileWriteTest, UnreadableFileIsNotOverwritten) {
+  if (RunningAsRoot()) GTEST_SKIP() << "root reads any file";
+  CoreTempDir tmp;
+  std::string path = tmp.Write("config/Locked.ini", "[S]\nk=1\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "2", "Locked.ini"));
+  ::chmod(path.c_str(), 0600);
+  EXPECT_EQ(CoreTempDir::Read(path), "[S]\nk=1\n");
+}
+
+TEST(ProfileWriteTest, RemovingFromAMissingFileCreatesNothing) {
+  CoreTempDir tmp;
+  EXPECT_TRUE(WritePrivateProfileStringA("S", "k", nullptr, "None.ini"));
+  EXPECT_FALSE(std::filesystem::exists(tmp.ConfigDir() + "/None.ini"));
+  EXPECT_FALSE(WritePrivateProfileStringA(nullptr, "k", "v", "None.ini"));
+}
+
+}  // namespace
