@@ -1,0 +1,84 @@
+// Small stand-ins for the window system and the text engine, so the device-context rules can be
+// checked pixel by pixel without a real font: every byte is one 8-pixel cell with a 2x2 dot.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "framework/drivers/Platform.h"
+#include "framework/drivers/TextDriver.h"
+#include "framework/drivers/WindowDriver.h"
+#include "framework/gdi/StretchSurface.h"
+
+namespace gdi_test {
+
+class FakeWindows : public fw::WindowDriver {
+public:
+  struct Window {
+    std::vector<std::uint32_t> pixels;
+    int w = 0, h = 0;
+    std::vector<RECT> presented;
+  };
+  void AddWindow(HWND id, int w, int h) { windows[id] = Window{std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0), w, h, {}}; }
+  std::uint32_t At(HWND id, int x, int y) { return windows[id].pixels[static_cast<std::size_t>(y) * windows[id].w + x]; }
+
+  SIZE PrimaryScreenSize() override { return SIZE{windows[0].w, windows[0].h}; }
+  int LogicalDpiY() override { return dpi; }
+  std::int64_t NowMs() override { return 0; }
+  HWND CreateWindow(const fw::WindowCreateParams&) override { return 0; }
+  void DestroyWindow(HWND id) override { windows.erase(id); }
+  void SetWindowTitle(HWND, const CString&) override {}
+  HWND FirstTopLevelWindow() override { return 0; }
+  HWND NextTopLevelWindow(HWND) override { return 0; }
+  bool GetWindowTitle(HWND, CString*) override { return false; }
+  bool PostCloseToForeignWindow(HWND) override { return false; }
+  bool WaitForEvents(int, std::vector<fw::WindowEvent>&) override { return false; }
+  bool GetClientSize(HWND id, SIZE* size) override {
+    auto it = windows.find(id);
+    if (it == windows.end()) return false;
+    *size = SIZE{it->second.w, it->second.h};
+    return true;
+  }
+  bool BeginDraw(HWND id, fw::Surface* out) override {
+    auto it = windows.find(id);
+    if (it == windows.end()) return false;
+    *out = fw::Surface{it->second.pixels.data(), it->second.w, it->second.h, it->second.w};
+    return true;
+  }
+  void EndDraw(HWND id, const RECT& dirty) override { windows[id].presented.push_back(dirty); }
+
+  std::map<HWND, Window> windows;
+  int dpi = 96;
+};
+
+class FakeText : public fw::TextDriver {
+public:
+  SIZE MeasureText(const fw::LogicalFont& font, std::string_view bytes) override {
+    lastFont = font;
+    return SIZE{static_cast<LONG>(8 * bytes.size()), 16};
+  }
+  void DrawLine(fw::Surface& s, const RECT& clip, int x, int y, const fw::LogicalFont&, std::string_view bytes,
+                COLORREF fg, COLORREF bg, bool opaque, int underlineAt) override {
+    drawn.emplace_back(bytes);
+    auto put = [&](int px, int py, COLORREF c) {
+      if (px >= clip.left && px < clip.right && py >= clip.top && py < clip.bottom && px >= 0 && py >= 0 &&
+          px < s.width && py < s.height)
+        s.Row(py)[px] = fw::PixelFromColor(c);
+    };
+    const int w = static_cast<int>(8 * bytes.size());
+    if (opaque)
+      for (int yy = y; yy < y + 16; ++yy)
+        for (int xx = x; xx < x + w; ++xx) put(xx, yy, bg);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == ' ') continue;
+      const int cx = x + 8 * static_cast<int>(i);
+      for (int d = 0; d < 4; ++d) put(cx + 2 + d % 2, y + 4 + d / 2, fg);
+      if (static_cast<int>(i) == underlineAt)
+        for (int xx = cx; xx < cx + 8; ++xx) put(xx, y + 14, fg);
+    }
+  }
+  fw::LogicalFont lastFont;
+  std::vector<std::string> drawn;
+};
+
+}  // namespace gdi_test
