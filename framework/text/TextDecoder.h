@@ -1,0 +1,41 @@
+// Turns one line of the system's bytes into characters: code page 932 through iconv, or UTF-8
+// when the line plainly is UTF-8, so text art saved in either encoding shows correctly.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace fw {
+
+struct DecodedChar {
+  char32_t code = 0;
+  int offset = 0;  // byte offset of the character's first byte in the line
+};
+
+class TextDecoder {
+public:
+  // What an undecodable byte becomes: the code page's own default character (KATAKANA MIDDLE
+  // DOT), which the Japanese fonts have, where U+FFFD is often missing.
+  static constexpr char32_t kReplacement = U'\u30FB';
+
+  TextDecoder();
+  ~TextDecoder();
+  TextDecoder(const TextDecoder&) = delete;
+  TextDecoder& operator=(const TextDecoder&) = delete;
+
+  // A line is UTF-8 when it is well-formed UTF-8 (no overlong forms, no surrogates, nothing past
+  // U+10FFFF) and holds at least one multi-byte sequence; plain ASCII stays code page 932, where
+  // it means the same except for the yen sign the font may draw for 0x5C.
+  static bool IsMultibyteUtf8(std::string_view line);
+
+  // Replaces `out` with the line's characters. Every byte is consumed: one that does not decode
+  // becomes kReplacement and decoding goes on after it.
+  void DecodeLine(std::string_view line, std::vector<DecodedChar>& out);
+
+private:
+  void DecodeCp932(std::string_view line, std::vector<DecodedChar>& out);
+
+  void* m_iconv;  // iconv_t, kept open: opening one costs far more than decoding a line
+};
+
+}  // namespace fw
