@@ -1,0 +1,235 @@
+// Reading picture files: states, attribute lines, text-mode lines, and the built-in pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "mojie/BuiltinMojie.h"
+#include "mojie/MojieFileReader.h"
+#include "unit/core_temp_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+class MojieReaderTest : public ::testing::Test {
+protected:
+  CoreTempDir tmp;
+  MojieList list;
+
+  void Load(const std::string& bytes) {
+    std::string path = tmp.Write("pictures.txt", bytes);
+    ReadMojieFile(path.c_str(), list);
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.GetSize(); ++i) out.push_back(list.GetText(i).Str());
+    return out;
+  }
+  void ExpectBuiltins() const {
+    ASSERT_EQ(list.GetSize(), 2);
+    EXPECT_EQ(list.GetText(0), BuiltinMojieA());
+    EXPECT_EQ(list.GetText(1), BuiltinMojieB());
+    for (int i = 0; i < 2; ++i) {
+      const MojieInfo& info = list.GetInfo(i);
+      EXPECT_EQ(info.time, 20);
+      EXPECT_EQ(info.foreColor, 0x000000u);
+      EXPECT_EQ(info.backColor, 0xEFEFEFu);
+      EXPECT_EQ(info.colorReverse, FALSE);
+      EXPECT_EQ(info.zoom, 1.0f);
+    }
+  }
+};
+
+TEST_F(MojieReaderTest, PicturesWithTheirTextAndDefaultAttributes) {
+  Load("A comment before the pictures\r\n"
+       "[MojieName=first]\r\n"
+       "\x81\x40\x83\x41\r\n"
+       " line two \r\n"
+       "[END]\r\n"
+       "text between pictures is ignored\r\n"
+       "[MojieName=second]\n"
+       "only\n"
+       "[END]\n");
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"\x81\x40\x83\x41\n line two \n", "only\n"}));
+  EXPECT_EQ(list.Texts().GetSize(), list.Infos().GetSize());
+  const MojieInfo& info = list.GetInfo(1);
+  EXPECT_EQ(info.time, 20);
+  EXPECT_EQ(info.backColor, 0xEFEFEFu);
+  EXPECT_EQ(info.zoom, 1.0f);
+}
+
+TEST_F(MojieReaderTest, AttributesApplyToEveryLaterPictureOfTheFile) {
+  Load("Time=30\nZoom=1.5\nForeColor=0000FF\nBackColor=FF0000\nColorReverse=true\n"
+       "[MojieName=a]\nA\n[END]\n"
+       "Time=5\nColorReverse=no\n"
+       "[MojieName=b]\nB\n[END]\n");
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_EQ(list.GetInfo(0).time, 30);
+  EXPECT_EQ(list.GetInfo(0).zoom, 1.5f);
+  EXPECT_EQ(list.GetInfo(0).foreColor, 0x0000FFu) << "COLORREF as written: red";
+  EXPECT_EQ(list.GetInfo(0).backColor, 0xFF0000u) << "blue";
+  EXPECT_EQ(list.GetInfo(0).colorReverse, TRUE);
+  EXPECT_EQ(list.GetInfo(1).time, 5);
+  EXPECT_EQ(list.GetInfo(1).zoom, 1.5f);
+  EXPECT_EQ(list.GetInfo(1).backColor, 0xFF0000u);
+  EXPECT_EQ(list.GetInfo(1).colorReverse, FALSE);
+  // A new file starts again from the defaults.
+  Load("[MojieName=c]\nC\n[END]\n");
+  EXPECT_EQ(list.GetInfo(0).time, 20);
+  EXPECT_EQ(list.GetInfo(0).backColor, 0xEFEFEFu);
+}
+
+TEST_F(MojieReaderTest, AttributeValuesFollowTheCConversions) {
+  struct {
+    const char* line;
+    int time;
+    COLORREF fore, back;
+    BOOL reverse;
+    float zoom;
+  } cases[] = {
+      {"Time=abc", 0, 0, 0xEFEFEF, FALSE, 1.0f},
+      {"Time= -7 ticks", -7, 0, 0xEFEFEF, FALSE, 1.0f},
+      {"Time=99999999999", 2147483647, 0, 0xEFEFEF, FALSE, 1.0f},
+      {"ForeColor=FFFFFFFF", 20, 0x7FFFFFFF, 0xEFEFEF, FALSE, 1.0f},
+      {"ForeColor=0x00ff00", 20, 0x00FF00, 0xEFEFEF, FALSE, 1.0f},
+      {"ForeColor=-1", 20, 0xFFFFFFFF, 0xEFEFEF, FALSE, 1.0f},
+      {"BackColor=zz", 20, 0, 0, FALSE, 1.0f},
+      {"BackColor=12G", 20, 0, 0x12, FALSE, 1.0f},
+      {"ColorReverse=TrUe", 20, 0, 0xEFEFEF, TRUE, 1.0f},
+      {"ColorReverse=TRUE ", 20, 0, 0xEFEFEF, FALSE, 1.0f},
+      {"ColorReverse=1", 20, 0, 0xEFEFEF, FALSE, 1.0f},
+      {"Zoom=x", 20, 0, 0xEFEFEF, FALSE, 0.0f},
+      {"Zoom=2.5e0fold", 20, 0, 0xEFEFEF, FALSE, 2.5f},
+      {"Zoom=1e300", 20, 0, 0xEFEFEF, FALSE, HUGE_VALF},
+      {"zoom=3", 20, 0, 0xEFEFEF, FALSE, 1.0f},
+      {" Time=3", 20, 0, 0xEFEFEF, FALSE, 1.0f},
+  };
+  for (const auto& c : cases) {
+    Load(std::string(c.line) + "\n[MojieName=x]\nx\n[END]\n");
+    ASSERT_EQ(list.GetSize(), 1) << c.line;
+    const MojieInfo& info = list.GetInfo(0);
+    EXPECT_EQ(info.time, c.time) << c.line;
+    EXPECT_EQ(info.foreColor, c.fore) << c.line;
+    EXPECT_EQ(info.backColor, c.back) << c.line;
+    EXPECT_EQ(info.colorReverse, c.reverse) << c.line;
+    EXPECT_EQ(info.zoom, c.zoom) << c.line;
+  }
+}
+
+TEST_F(MojieReaderTest, WhatEndsAndStartsAPicture) {
+  struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"[END] with a trailing space is text", "[MojieName=a]\nx\n[END] \ny\n[END]\n", {"x\n[END] \ny\n"}},
+      {"[END] with a leading space is text", "[MojieName=a]\n [END]\n[END]\n", {" [END]\n"}},
+      {"attribute lines inside are text", "[MojieName=a]\nTime=5\nZoom=2\n[END]\n", {"Time=5\nZoom=2\n"}},
+      {"another [MojieName= inside is text", "[MojieName=a]\n[MojieName=b]\n[END]\n", {"[MojieName=b]\n"}},
+      {"[MojieName= in another case is ignored", "[mojiename=a]\nx\n[END]\n", {}},
+      {"[MojieName= with nothing after starts one", "[MojieName=\nx\n[END]\n", {"x\n"}},
+      {"a picture with no lines", "[MojieName=a]\n[END]\n", {""}},
+      {"[END] outside is ignored", "[END]\n[MojieName=a]\nx\n[END]\n", {"x\n"}},
+      {"last picture without [END] is dropped", "[MojieName=a]\nx\n[END]\n[MojieName=b]\ny\n", {"x\n"}},
+      {"empty lines inside are kept", "[MojieName=a]\n\n\n[END]\n", {"\n\n"}},
+      {"CR LF ends lines, a lone CR stays", "[MojieName=a]\r\nx\ry\r\n[END]\r\n", {"x\ry\n"}},
+      {"[END] followed by a lone CR is text", "[MojieName=a]\n[END]\r\r\n[END]", {"[END]\r\n"}},
+      {"[END] as a last line without an end", "[MojieName=a]\nx\n[END]", {"x\n"}},
+      {"0x1A ends the file", "[MojieName=a]\nx\n[END]\n[MojieName=b]\ny\x1A\n[END]\n", {"x\n"}},
+      {"NUL bytes are kept", "[MojieName=a]\nx\0y\n[END]\n"s, {"x\0y\n"s}},
+      {"empty file", "", {}},
+      {"only attributes", "Time=3\nZoom=2\n", {}},
+  };
+  for (const auto& c : cases) {
+    Load(c.bytes);
+    EXPECT_EQ(Texts(), c.texts) << c.what;
+    EXPECT_EQ(list.Infos().GetSize(), list.GetSize()) << c.what;
+  }
+}
+
+TEST_F(MojieReaderTest, UnopenableFileGivesExactlyTheBuiltinPictures) {
+  Load("Time=3\nBackColor=0000FF\n[MojieName=a]\n1\n[END]\n[MojieName=b]\n2\n[END]\n[MojieName=c]\n3\n[END]\n");
+  ASSERT_EQ(list.GetSize(), 3);
+  for (std::string path : {tmp.File("missing.txt"), std::string(""), tmp.Path()}) {
+    Load("[MojieName=a]\n1\n[END]\n");
+    ReadMojieFile(path.c_str(), list);
+    ExpectBuiltins();
+  }
+  ReadMojieFile(nullptr, list);
+  ExpectBuiltins();
+}
+
+TEST_F(MojieReaderTest, EmptyFileGivesAnEmptyListNotTheBuiltins) {
+  ReadMojieFile("", list);
+  ASSERT_EQ(list.GetSize(), 2);
+  Load("");
+  EXPECT_EQ(list.GetSize(), 0);
+  EXPECT_EQ(list.Infos().GetSize(), 0);
+}
+
+TEST_F(MojieReaderTest, MegabyteLinesAndBinaryFiles) {
+  std::string big(1 << 20, '\x82');  // a run of lead bytes, each taking the next as its trail
+  Load("Time=" + std::string(1 << 20, '7') + "\n[MojieName=a]\n" + big + "\n[END]\n");
+  ASSERT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(list.GetText(0).GetLength(), (1 << 20) + 1);
+  EXPECT_EQ(list.GetInfo(0).time, 2147483647);
+
+  // Every byte value but the two that end a line or the file, NUL and lone CRs included.
+  std::string binary;
+  for (int round = 0; round < 16; ++round) {
+    for (int b = 255; b >= 0; --b) {
+      if (b != '\n' && b != 0x1A) binary.push_back(static_cast<char>(b));
+    }
+  }
+  Load("[MojieName=b]\n" + binary + "\n[END]\n[MojieName=c]\n" + binary + "\n");
+  ASSERT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(list.GetText(0).Str(), binary + "\n");
+}
+
+TEST(BuiltinMojieTest, FourLinesOfMixedWidthEachEndingWithASpace) {
+  for (const CString& picture : {BuiltinMojieA(), BuiltinMojieB()}) {
+    std::string text = picture.Str();
+    int lines = 0;
+    bool fullWidth = false, halfWidth = false;
+    std::size_t start = 0;
+    for (std::size_t lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1) {
+      ++lines;
+      ASSERT_GT(lf, start);
+      EXPECT_EQ(text[lf - 1], ' ') << "line " << lines;
+    }
+    EXPECT_EQ(start, text.size()) << "the text ends with a line feed";
+    EXPECT_EQ(lines, 4);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      if (fw::IsLeadByte932(c)) {
+        fullWidth = true;
+        ++i;
+      } else if (c != ' ' && c != '\n') {
+        halfWidth = true;
+      }
+    }
+    EXPECT_TRUE(fullWidth);
+    EXPECT_TRUE(halfWidth);
+  }
+  EXPECT_NE(BuiltinMojieA(), BuiltinMojieB());
+}
+
+TEST(MojieListTest, TextsAndInfosGrowAndEmptyTogether) {
+  MojieList list;
+  MojieInfo info;
+  info.time = 7;
+  list.Add(CString("a\n"), info);
+  info.time = 8;
+  list.Add(CString("b\n"), info);
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_EQ(list.Texts().GetSize(), list.Infos().GetSize());
+  EXPECT_EQ(list.GetInfo(1).time, 8);
+  EXPECT_EQ(list.GetText(1), "b\n");
+  list.RemoveAll();
+  EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(list.Infos().GetSize(), 0);
+}
+
+}  // namespace
