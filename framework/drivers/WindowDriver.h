@@ -20,6 +20,8 @@ struct WindowEvent {
   LPARAM lParam = 0;
 };
 
+enum class WaitResult { Ok, Terminate, ConnectionLost };
+
 struct WindowCreateParams {
   CString title;
   DWORD style = 0;    // WS_* bits; WS_VISIBLE maps the window
@@ -53,10 +55,18 @@ public:
   virtual bool PostCloseToForeignWindow(HWND hwnd) = 0;
 
   // --- input
-  // Waits at most timeoutMs (negative: no limit) for the window system, appending the messages
-  // it produced for this process's windows. Returns false when the loop must end: the display
-  // connection is gone, or the process was asked to terminate.
-  virtual bool WaitForEvents(int timeoutMs, std::vector<WindowEvent>& out) = 0;
+  // Waits at most timeoutMs (0: only what is there already; negative: no limit) for the window
+  // system, appending the messages it produced for this process's windows. Ok, or why the loop
+  // must end: the process was asked to terminate, or the display connection is gone.
+  virtual WaitResult WaitForEvents(int timeoutMs, std::vector<WindowEvent>& out) = 0;
+
+  // --- what the portable part leaves to the window system
+  // The window system's own limit on timers, asked before a timer is added; X11 has none.
+  virtual bool CanAddTimer(HWND hwnd, UINT_PTR id) = 0;
+  // The default processing of SC_SCREENSAVE: start the display's own screen saver.
+  virtual void ActivateScreenSaver() = 0;
+  // SetCursor: false hides the pointer over this process's windows, true shows the normal one.
+  virtual void SetPointerVisible(bool visible) = 0;
 
   // --- drawing
   // Client size of an own or a foreign window; false once the window is gone.

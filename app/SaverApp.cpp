@@ -1,0 +1,65 @@
+// The application's one behaviour: the mode selection and the start of each mode.
+#include "app/SaverApp.h"
+
+#include <new>
+
+#include "framework/core/CRuntime.h"
+#include "framework/core/CString.h"
+#include "framework/wnd/WindowFunctions.h"
+#include "saver/SaverWnd.h"
+
+namespace {
+
+// The window the saver and preview modes run in.
+using ShowWnd = CSaverWnd;
+
+// The title by which a later preview instance finds this one.
+constexpr const char* kPreviewTitle = "GravnelPreview";
+
+// Settings mode: the dialog runs modally, and the process ends when it closes.
+BOOL RunSettings() { return FALSE; }
+
+// An earlier preview instance is asked to close: the first top-level window with exactly the
+// preview title, and no other.
+void CloseEarlierPreview() {
+  for (HWND hwnd = FindWindowA(nullptr, nullptr); hwnd != 0; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+    char title[256];
+    GetWindowTextA(hwnd, title, sizeof title);
+    if (CString(title) == kPreviewTitle) {
+      PostMessageA(hwnd, WM_CLOSE, 0, 0);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+BOOL CSaverApp::InitInstance() {
+  CString mode = __argc >= 2 ? CString(__argv[1]) : CString("/C");
+  mode.MakeUpper();
+
+  bool preview = false;
+  HWND host = 0;
+  if (mode == "/S") {
+    preview = false;
+  } else if (mode == "/P" && __argc == 3) {
+    preview = true;
+    // The host handle is a 32-bit value on the command line.
+    host = static_cast<HWND>(static_cast<std::uint32_t>(crt::strtol(__argv[2], nullptr, 10)));
+  } else {
+    return RunSettings();
+  }
+
+  if (preview) CloseEarlierPreview();
+
+  ShowWnd* wnd = new (std::nothrow) ShowWnd;
+  if (!wnd) return FALSE;
+  wnd->m_hHost = host;
+  if (!wnd->CreateSaver()) {
+    delete wnd;
+    return FALSE;
+  }
+  if (preview) wnd->SetWindowText(kPreviewTitle);
+  m_pMainWnd = wnd;
+  return TRUE;
+}

@@ -1,0 +1,184 @@
+// The window system in memory, for tests.
+#include "framework/drivers/headless/HeadlessWindowDriver.h"
+
+#include <algorithm>
+
+#include "framework/wnd/WindowConstants.h"
+
+namespace fw {
+
+HeadlessWindowDriver::HeadlessWindowDriver() = default;
+
+HWND HeadlessWindowDriver::AddForeignWindow(const CString& title, int width, int height) {
+  HeadlessWindow w;
+  w.hwnd = NewHandle();
+  w.title = title;
+  w.width = width;
+  w.height = height;
+  w.visible = true;
+  w.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  m_windows[w.hwnd] = w;
+  m_stacking.insert(m_stacking.begin(), w.hwnd);
+  return w.hwnd;
+}
+
+void HeadlessWindowDriver::DestroyForeignWindow(HWND hwnd) {
+  auto it = m_windows.find(hwnd);
+  if (it == m_windows.end() || it->second.own) return;
+  m_windows.erase(it);
+  m_stacking.erase(std::remove(m_stacking.begin(), m_stacking.end(), hwnd), m_stacking.end());
+}
+
+void HeadlessWindowDriver::InjectAt(std::int64_t atMs, const WindowEvent& e) {
+  auto pos = std::upper_bound(m_script.begin(), m_script.end(), atMs,
+                              [](std::int64_t t, const Scripted& s) { return t < s.atMs; });
+  m_script.insert(pos, Scripted{atMs, e});
+}
+
+const HeadlessWindow* HeadlessWindowDriver::Window(HWND hwnd) const {
+  auto it = m_windows.find(hwnd);
+  return it == m_windows.end() ? nullptr : &it->second;
+}
+
+std::vector<HWND> HeadlessWindowDriver::OwnWindows() const {
+  std::vector<HWND> out;
+  for (const auto& [h, w] : m_windows)
+    if (w.own) out.push_back(h);
+  return out;
+}
+
+HeadlessWindow* HeadlessWindowDriver::Find(HWND hwnd) {
+  auto it = m_windows.find(hwnd);
+  return it == m_windows.end() ? nullptr : &it->second;
+}
+
+HeadlessWindow* HeadlessWindowDriver::FindTarget(HWND target) {
+  if (target) return Find(target);
+  // The whole screen is this process's visible full-screen window.
+  for (HWND h : m_stacking) {
+    HeadlessWindow* w = Find(h);
+    if (w && w->own && w->visible) return w;
+  }
+  return nullptr;
+}
+
+const HeadlessWindow* HeadlessWindowDriver::DrawTarget(HWND target) const {
+  return const_cast<HeadlessWindowDriver*>(this)->FindTarget(target);
+}
+
+HWND HeadlessWindowDriver::CreateWindow(const WindowCreateParams& params) {
+  if (params.width < 0 || params.height < 0) return 0;
+  HeadlessWindow w;
+  w.hwnd = NewHandle();
+  w.own = true;
+  w.title = params.title;
+  w.style = params.style;
+  w.exStyle = params.exStyle;
+  w.x = params.x;
+  w.y = params.y;
+  w.width = params.width;
+  w.height = params.height;
+  w.background = params.background;
+  w.hideCursor = params.hideCursor;
+  w.visible = (params.style & WS_VISIBLE) != 0;
+  // A new window shows its class background until something is drawn (0x00RRGGBB).
+  std::uint32_t bg = (static_cast<std::uint32_t>(GetRValue(params.background)) << 16) |
+                     (static_cast<std::uint32_t>(GetGValue(params.background)) << 8) | GetBValue(params.background);
+  w.pixels.assign(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height), bg);
+  HWND h = w.hwnd;
+  m_windows[h] = std::move(w);
+  m_stacking.insert(m_stacking.begin(), h);
+  return h;
+}
+
+void HeadlessWindowDriver::DestroyWindow(HWND hwnd) {
+  auto it = m_windows.find(hwnd);
+  if (it == m_windows.end() || !it->second.own) return;
+  m_windows.erase(it);
+  m_stacking.erase(std::remove(m_stacking.begin(), m_stacking.end(), hwnd), m_stacking.end());
+}
+
+void HeadlessWindowDriver::SetWindowTitle(HWND hwnd, const CString& title) {
+  if (HeadlessWindow* w = Find(hwnd)) w->title = title;
+}
+
+HWND HeadlessWindowDriver::FirstTopLevelWindow() { return m_stacking.empty() ? 0 : m_stacking.front(); }
+
+HWND HeadlessWindowDriver::NextTopLevelWindow(HWND after) {
+  auto it = std::find(m_stacking.begin(), m_stacking.end(), after);
+  if (it == m_stacking.end() || ++it == m_stacking.end()) return 0;
+  return *it;
+}
+
+bool HeadlessWindowDriver::GetWindowTitle(HWND hwnd, CString* title) {
+  HeadlessWindow* w = Find(hwnd);
+  if (!w) return false;
+  *title = w->title;
+  return true;
+}
+
+bool HeadlessWindowDriver::PostCloseToForeignWindow(HWND hwnd) {
+  HeadlessWindow* w = Find(hwnd);
+  if (!w || w->own) return false;
+  m_foreignCloses.push_back(hwnd);
+  return true;
+}
+
+WaitResult HeadlessWindowDriver::WaitForEvents(int timeoutMs, std::vector<WindowEvent>& out) {
+  if (m_endWith != WaitResult::Ok) return m_endWith;
+  if (timeoutMs != 0 && ++m_waits > m_waitBudget) return WaitResult::ConnectionLost;
+  // Virtual time: a wait jumps to the first scripted input or to the end of the timeout.
+  std::int64_t until = m_now + std::max(timeoutMs, 0);
+  if (timeoutMs < 0) {
+    if (m_script.empty()) return WaitResult::ConnectionLost;  // nothing could ever wake it
+    until = m_script.front().atMs;
+  }
+  if (!m_script.empty() && m_script.front().atMs <= until) {
+    m_now = std::max(m_now, m_script.front().atMs);
+    std::size_t n = 0;
+    while (n < m_script.size() && m_script[n].atMs <= m_now) {
+      const WindowEvent& e = m_script[n].event;
+      // Input for a window that is gone is not reported, as on a real display.
+      if (HeadlessWindow* w = Find(e.hwnd); w && w->own) out.push_back(e);
+      ++n;
+    }
+    m_script.erase(m_script.begin(), m_script.begin() + static_cast<std::ptrdiff_t>(n));
+    return WaitResult::Ok;
+  }
+  m_now = until;
+  return WaitResult::Ok;
+}
+
+bool HeadlessWindowDriver::CanAddTimer(HWND, UINT_PTR id) {
+  ++m_timerRequests;
+  if (m_refuseAll) return false;
+  return std::find(m_refusedTimers.begin(), m_refusedTimers.end(), id) == m_refusedTimers.end();
+}
+
+void HeadlessWindowDriver::SetPointerVisible(bool visible) {
+  m_pointerVisible = visible;
+  ++m_pointerCalls;
+}
+
+bool HeadlessWindowDriver::GetClientSize(HWND hwnd, SIZE* size) {
+  HeadlessWindow* w = Find(hwnd);
+  if (!w) return false;
+  *size = SIZE{w->width, w->height};
+  return true;
+}
+
+bool HeadlessWindowDriver::BeginDraw(HWND target, Surface* out) {
+  HeadlessWindow* w = FindTarget(target);
+  if (!w) return false;
+  out->pixels = w->pixels.data();
+  out->width = w->width;
+  out->height = w->height;
+  out->stride = w->width;
+  return true;
+}
+
+void HeadlessWindowDriver::EndDraw(HWND target, const RECT& dirty) {
+  if (FindTarget(target)) m_presented.push_back(dirty);
+}
+
+}  // namespace fw

@@ -1,0 +1,42 @@
+// The posted-message queue of the user-interface thread: posted messages and input in arrival
+// order, and the quit request that ends the loop once the queue is empty.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+
+#include "framework/wnd/Msg.h"
+
+namespace fw {
+
+class MessageQueue {
+public:
+  // The platform's per-thread limit: a flood of posted messages (a message posted from its own
+  // handler, a burst of pointer motion) is refused rather than taking unbounded memory.
+  static constexpr std::size_t kLimit = 10000;
+
+  // `fromInput` marks what the window system reported (as opposed to a posted message): the
+  // pointer's messages from input are preceded by WM_SETCURSOR when they are dispatched.
+  bool Post(const MSG& msg, bool fromInput = false);
+  bool Pop(MSG* out, bool* fromInput = nullptr);
+  bool Empty() const { return m_messages.empty(); }
+  std::size_t Size() const { return m_messages.size(); }
+  // A destroyed window's messages are never delivered.
+  void RemoveFor(HWND hwnd);
+
+  void PostQuit(int exitCode);
+  bool QuitPosted() const { return m_quit; }
+  int QuitCode() const { return m_quitCode; }
+  void ClearQuit() { m_quit = false; }
+
+private:
+  struct Entry {
+    MSG msg;
+    bool fromInput;
+  };
+  std::deque<Entry> m_messages;
+  bool m_quit = false;
+  int m_quitCode = 0;
+};
+
+}  // namespace fw

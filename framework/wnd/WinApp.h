@@ -1,0 +1,59 @@
+// The application: the one object that holds the platform's drivers and the user-interface
+// thread, calls InitInstance once and runs the message loop while the main window lives.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/core/Types.h"
+#include "framework/drivers/Platform.h"
+#include "framework/wnd/UiThread.h"
+
+class CWnd;
+
+class CWinApp {
+public:
+  CWinApp();
+  virtual ~CWinApp();
+  CWinApp(const CWinApp&) = delete;
+  CWinApp& operator=(const CWinApp&) = delete;
+
+  // TRUE: a main window exists and the loop runs until it is destroyed; FALSE: the process ends.
+  virtual BOOL InitInstance();
+  // The message loop; returns the process's exit code.
+  virtual int Run();
+  virtual int ExitInstance();
+
+  CWnd* m_pMainWnd = nullptr;
+
+  // --- set up by the program's entry point, or by a test
+  void SetPlatform(const fw::Platform& platform) { m_platform = platform; }
+  const fw::Platform& GetPlatform() const { return m_platform; }
+  void SetCommandLine(int argc, char** argv);
+  void SetCommandLine(const std::vector<std::string>& args);
+  int ArgCount() const { return static_cast<int>(m_args.size()); }
+  char** ArgVector() { return m_argv.data(); }
+
+  // The whole life of the program: InitInstance, then Run when it said TRUE. The exit code.
+  int RunApplication();
+  // Does what is due now without waiting (posted messages, input already reported, due timers).
+  fw::LoopState PumpPending() { return m_ui.PumpPending(); }
+  fw::UiThread& Ui() { return m_ui; }
+
+private:
+  fw::Platform m_platform;
+  fw::UiThread m_ui{*this};
+  std::vector<std::string> m_args;
+  std::vector<char*> m_argv;  // pointers into m_args, then a terminating nullptr
+  int m_nExitCode = 0;
+};
+
+// The one application of the process, or nullptr before it is constructed.
+CWinApp* AfxGetApp();
+void AfxPostQuitMessage(int nExitCode);
+
+// The program's argument count and vector, as the C run-time library of the platform offers them.
+int AfxGetArgc();
+char** AfxGetArgv();
+#define __argc (AfxGetArgc())
+#define __argv (AfxGetArgv())
