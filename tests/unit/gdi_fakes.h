@@ -1,5 +1,6 @@
 // Small stand-ins for the window system and the text engine, so the device-context rules can be
-// checked pixel by pixel without a real font: every byte is one 8-pixel cell with a 2x2 dot.
+// checked pixel by pixel without a real font: every byte is one cell (8 x 16 unless a test says
+// otherwise) with a 2x2 dot, and "#" fills its whole cell, so a picture of "#" is a solid block.
 #pragma once
 
 #include <map>
@@ -53,9 +54,10 @@ public:
 
 class FakeText : public fw::TextDriver {
 public:
+  FakeText(int advance = 8, int cell = 16) : advance(advance), cell(cell) {}
   SIZE MeasureText(const fw::LogicalFont& font, std::string_view bytes) override {
     lastFont = font;
-    return SIZE{static_cast<LONG>(8 * bytes.size()), 16};
+    return SIZE{static_cast<LONG>(advance * static_cast<int>(bytes.size())), cell};
   }
   void DrawLine(fw::Surface& s, const RECT& clip, int x, int y, const fw::LogicalFont&, std::string_view bytes,
                 COLORREF fg, COLORREF bg, bool opaque, int underlineAt) override {
@@ -65,18 +67,25 @@ public:
           px < s.width && py < s.height)
         s.Row(py)[px] = fw::PixelFromColor(c);
     };
-    const int w = static_cast<int>(8 * bytes.size());
+    const int w = advance * static_cast<int>(bytes.size());
     if (opaque)
-      for (int yy = y; yy < y + 16; ++yy)
+      for (int yy = y; yy < y + cell; ++yy)
         for (int xx = x; xx < x + w; ++xx) put(xx, yy, bg);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       if (bytes[i] == ' ') continue;
-      const int cx = x + 8 * static_cast<int>(i);
+      const int cx = x + advance * static_cast<int>(i);
+      if (bytes[i] == '#') {
+        for (int yy = y; yy < y + cell; ++yy)
+          for (int xx = cx; xx < cx + advance; ++xx) put(xx, yy, fg);
+        continue;
+      }
       for (int d = 0; d < 4; ++d) put(cx + 2 + d % 2, y + 4 + d / 2, fg);
       if (static_cast<int>(i) == underlineAt)
-        for (int xx = cx; xx < cx + 8; ++xx) put(xx, y + 14, fg);
+        for (int xx = cx; xx < cx + advance; ++xx) put(xx, y + cell - 2, fg);
     }
   }
+  int advance;
+  int cell;
   fw::LogicalFont lastFont;
   std::vector<std::string> drawn;
 };
