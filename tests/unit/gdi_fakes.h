@@ -33,7 +33,10 @@ public:
   HWND NextTopLevelWindow(HWND) override { return 0; }
   bool GetWindowTitle(HWND, CString*) override { return false; }
   bool PostCloseToForeignWindow(HWND) override { return false; }
-  bool WaitForEvents(int, std::vector<fw::WindowEvent>&) override { return false; }
+  fw::WaitResult WaitForEvents(int, std::vector<fw::WindowEvent>&) override { return fw::WaitResult::ConnectionLost; }
+  bool CanAddTimer(HWND, UINT_PTR) override { return true; }
+  void ActivateScreenSaver() override {}
+  void SetPointerVisible(bool) override {}
   bool GetClientSize(HWND id, SIZE* size) override {
     auto it = windows.find(id);
     if (it == windows.end()) return false;
