@@ -67,6 +67,18 @@ void Fill(Surface& s, const Box& box, std::uint32_t color) {
 void Blit(Surface& s, const Box& clip, std::int64_t x0, std::int64_t y0, const Glyph& g, std::uint32_t color) {
   Box box = clip.Intersect({x0, y0, x0 + g.width, y0 + g.height});
   if (box.Empty()) return;
+  if (g.mono) {
+    for (const GlyphSpan& span : g.spans) {
+      std::int64_t y = y0 + span.y;
+      if (y < box.top || y >= box.bottom) continue;
+      std::int64_t left = std::max(x0 + span.x0, box.left), right = std::min(x0 + span.x1, box.right);
+      if (left < right) {
+        std::uint32_t* row = s.Row(static_cast<int>(y));
+        std::fill(row + left, row + right, color);
+      }
+    }
+    return;
+  }
   for (std::int64_t y = box.top; y < box.bottom; ++y) {
     std::uint32_t* row = s.Row(static_cast<int>(y));
     const std::uint8_t* cov = g.coverage.data() + (y - y0) * g.width - x0;

@@ -39,6 +39,24 @@ void CopyBitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
   }
 }
 
+// Replaces a 0/255 coverage by its runs; glyphs are far smaller than a 16-bit coordinate.
+void ToSpans(Glyph& glyph) {
+  for (int y = 0; y < glyph.height; ++y) {
+    const std::uint8_t* row = glyph.coverage.data() + static_cast<std::size_t>(y) * glyph.width;
+    int x = 0;
+    while (x < glyph.width) {
+      while (x < glyph.width && row[x] == 0) ++x;
+      int start = x;
+      while (x < glyph.width && row[x] != 0) ++x;
+      if (x > start) {
+        glyph.spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(start), static_cast<std::int16_t>(x)});
+      }
+    }
+  }
+  glyph.coverage.clear();
+  glyph.coverage.shrink_to_fit();
+}
+
 }  // namespace
 
 std::unique_ptr<SizedFace> SizedFace::Open(FT_Library library, const std::string& file, int index,
@@ -109,7 +127,7 @@ const Glyph& SizedFace::GlyphFor(char32_t code) {
   auto it = m_glyphs.find(code);
   if (it != m_glyphs.end()) return it->second;
   Glyph glyph = Load(code);
-  std::size_t bytes = glyph.coverage.size() + sizeof(Glyph) + 32;
+  std::size_t bytes = glyph.coverage.size() + glyph.spans.size() * sizeof(GlyphSpan) + sizeof(Glyph) + 32;
   if (m_bytes + bytes > kMaxCacheBytes) {
     m_glyphs.clear();
     m_bytes = 0;
@@ -142,7 +160,10 @@ Glyph SizedFace::Load(char32_t code) {
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.buffer == nullptr || bitmap.width == 0 || bitmap.rows == 0) return glyph;
   glyph.mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
-  if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO || bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+  if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+    CopyBitmap(bitmap, glyph);
+    ToSpans(glyph);
+  } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
     CopyBitmap(bitmap, glyph);
   } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY2 || bitmap.pixel_mode == FT_PIXEL_MODE_GRAY4) {
     FT_Bitmap gray;

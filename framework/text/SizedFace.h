@@ -14,14 +14,24 @@
 
 namespace fw {
 
+// A run of fully covered pixels in one row of a glyph, in bitmap coordinates.
+struct GlyphSpan {
+  std::int16_t y;
+  std::int16_t x0;
+  std::int16_t x1;  // exclusive
+};
+
 struct Glyph {
   int advance = 0;  // whole pixels, as the platform's text extents count them
   int left = 0;     // bitmap offset from the pen position
   int top = 0;      // bitmap top, in rows above the baseline
   int width = 0;
   int height = 0;
-  bool mono = false;                  // a 1-bit strike glyph: coverage is 0 or 255 only
-  std::vector<std::uint8_t> coverage;  // width * height, 0..255
+  // A 1-bit strike glyph is kept as its runs of set pixels, which draw as plain fills; an
+  // anti-aliased one as its coverage, width * height values 0..255.
+  bool mono = false;
+  std::vector<GlyphSpan> spans;
+  std::vector<std::uint8_t> coverage;
 };
 
 class SizedFace {

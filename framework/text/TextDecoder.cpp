@@ -41,7 +41,12 @@ int Utf8Sequence(const unsigned char* p, std::size_t left, char32_t* code) {
 
 }  // namespace
 
-TextDecoder::TextDecoder() : m_iconv(iconv_open("UTF-32LE", "CP932")) {}
+TextDecoder::TextDecoder() : m_iconv(iconv_open("UTF-32LE", "CP932")) {
+  for (int b = 0; b < 256; ++b) {
+    unsigned char byte = static_cast<unsigned char>(b);
+    m_single[b] = b < 0x80 ? char32_t(b) : Convert(&byte, 1);
+  }
+}
 
 TextDecoder::~TextDecoder() {
   if (m_iconv != kNoIconv) iconv_close(static_cast<iconv_t>(m_iconv));
@@ -78,47 +83,60 @@ void TextDecoder::DecodeLine(std::string_view line, std::vector<DecodedChar>& ou
   }
 }
 
+char32_t TextDecoder::Convert(const unsigned char* bytes, std::size_t length) {
+  if (m_iconv == kNoIconv) return 0;
+  auto cd = static_cast<iconv_t>(m_iconv);
+  std::uint32_t u32 = 0;
+  char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(bytes));
+  std::size_t inLeft = length;
+  char* outp = reinterpret_cast<char*>(&u32);
+  std::size_t outLeft = sizeof u32;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  std::size_t r = iconv(cd, &in, &inLeft, &outp, &outLeft);
+  if (r == static_cast<std::size_t>(-1) || outLeft != 0 || inLeft != 0) return 0;
+  return static_cast<char32_t>(u32);
+}
+
+const std::vector<char32_t>& TextDecoder::TrailRow(unsigned char lead) {
+  std::vector<char32_t>& row = m_trail[lead];
+  if (row.empty()) {
+    row.assign(256, 0);
+    for (int t = 0x40; t <= 0xFC; ++t) {
+      unsigned char pair[2] = {lead, static_cast<unsigned char>(t)};
+      row[t] = Convert(pair, 2);
+    }
+  }
+  return row;
+}
+
 void TextDecoder::DecodeCp932(std::string_view line, std::vector<DecodedChar>& out) {
   auto* base = reinterpret_cast<const unsigned char*>(line.data());
   std::size_t pos = 0;
-  if (m_iconv == kNoIconv) {
-    // Without the converter only ASCII is known; everything else still takes its place.
-    for (; pos < line.size(); ++pos) {
-      out.push_back({base[pos] < 0x80 ? char32_t(base[pos]) : kReplacement, static_cast<int>(pos)});
-    }
-    return;
-  }
-  auto cd = static_cast<iconv_t>(m_iconv);
   while (pos < line.size()) {
-    // One character at a time, so that each keeps its byte offset (the mnemonic underline is
-    // placed by offset). A code page 932 character is one or two bytes.
-    std::size_t want = 1;
-    if (line.size() - pos >= 2) {
-      unsigned char b = base[pos];
-      if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) want = 2;
-    }
-    std::uint32_t u32 = 0;
-    char* in = const_cast<char*>(line.data() + pos);
-    std::size_t inLeft = want;
-    char* outp = reinterpret_cast<char*>(&u32);
-    std::size_t outLeft = sizeof u32;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    std::size_t r = iconv(cd, &in, &inLeft, &outp, &outLeft);
-    if (r == static_cast<std::size_t>(-1) || outLeft != 0) {
-      // A lead and trail byte pair the code page leaves undefined is one unknown character; a
-      // lead byte whose next byte cannot be a trail byte, or an undefined single byte, is
-      // replaced alone, so that a valid character after it is still seen.
-      std::size_t used = 1;
-      if (want == 2) {
-        unsigned char t = base[pos + 1];
-        if (t >= 0x40 && t <= 0xFC && t != 0x7F) used = 2;
-      }
-      out.push_back({kReplacement, static_cast<int>(pos)});
-      pos += used;
+    unsigned char b = base[pos];
+    int offset = static_cast<int>(pos);
+    bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    if (!lead) {
+      // 0 is the NUL byte itself or a byte the code page leaves undefined.
+      char32_t code = m_single[b];
+      out.push_back({code != 0 || b == 0 ? code : kReplacement, offset});
+      pos += 1;
       continue;
     }
-    out.push_back({static_cast<char32_t>(u32), static_cast<int>(pos)});
-    pos += want;
+    if (pos + 1 < line.size()) {
+      unsigned char t = base[pos + 1];
+      if (t >= 0x40 && t <= 0xFC && t != 0x7F) {
+        // A lead and trail byte pair the code page leaves undefined is one unknown character.
+        char32_t code = TrailRow(b)[t];
+        out.push_back({code != 0 ? code : kReplacement, offset});
+        pos += 2;
+        continue;
+      }
+    }
+    // A lead byte whose next byte cannot be a trail byte, or that ends the line, is replaced
+    // alone, so that a valid character after it is still seen.
+    out.push_back({kReplacement, offset});
+    pos += 1;
   }
 }
 

@@ -2,6 +2,7 @@
 // when the line plainly is UTF-8, so text art saved in either encoding shows correctly.
 #pragma once
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -34,8 +35,16 @@ public:
 
 private:
   void DecodeCp932(std::string_view line, std::vector<DecodedChar>& out);
+  // Unicode for one code page 932 byte sequence of one or two bytes, 0 when it has none.
+  char32_t Convert(const unsigned char* bytes, std::size_t length);
+  const std::vector<char32_t>& TrailRow(unsigned char lead);
 
   void* m_iconv;  // iconv_t, kept open: opening one costs far more than decoding a line
+  // The code page as tables filled through iconv: the single bytes at once, the characters of a
+  // lead byte when that lead byte is first seen. A lookup is then a few nanoseconds, where an
+  // iconv call per character cost more than drawing it.
+  std::array<char32_t, 256> m_single{};
+  std::array<std::vector<char32_t>, 256> m_trail;
 };
 
 }  // namespace fw
