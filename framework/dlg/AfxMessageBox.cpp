@@ -2,6 +2,7 @@
 #include "framework/dlg/AfxMessageBox.h"
 
 #include "framework/core/CString.h"
+#include "framework/dlg/CDialog.h"
 #include "framework/dlg/DialogPlatform.h"
 
 namespace {
@@ -14,3 +15,12 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType) {
   if (driver == nullptr) return IDCANCEL;
   return driver->MessageBox(0, CString(lpszText), CString(kApplicationName), nType);
 }
+
+namespace fw {
+
+int DialogMessageBox(CDialog* dialog, LPCTSTR lpszText, UINT nType) {
+  if (dialog == nullptr || dialog->GetSafeHandle() == 0) return AfxMessageBox(lpszText, nType);
+  return dialog->Driver().MessageBox(dialog->GetSafeHandle(), CString(lpszText), CString(kApplicationName), nType);
+}
+
+}  // namespace fw

@@ -51,7 +51,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
   if (pDX->m_bSaveAndValidate) {
     UINT parsed = 0;
     if (!fw::ParseUnsignedField(d.GetItemText(h, nIDC), &parsed)) {
-      AfxMessageBox(kNotUnsignedMessage, MB_ICONEXCLAMATION);
+      fw::DialogMessageBox(pDX->m_pDlgWnd, kNotUnsignedMessage, MB_ICONEXCLAMATION);
       pDX->Fail();
     }
     value = parsed;
@@ -67,7 +67,7 @@ void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) {
   if (value >= minVal && value <= maxVal) return;
   CString message;
   message.Format(kRangeMessageFormat, minVal, maxVal);
-  AfxMessageBox(message, MB_ICONEXCLAMATION);
+  fw::DialogMessageBox(pDX->m_pDlgWnd, message, MB_ICONEXCLAMATION);
   pDX->Fail();
 }
 

@@ -1,0 +1,241 @@
+// The settings dialog: loads the settings, keeps the dependent controls enabled or disabled,
+// edits the file list and writes every key back on OK.
+#include "dialog/CSettingsDlg.h"
+
+#include "framework/core/CFile.h"
+#include "framework/core/PrivateProfile.h"
+#include "framework/core/Spawn.h"
+#include "framework/dlg/CFileDialog.h"
+#include "res/SettingsDialogTemplate.h"
+#include "settings/LoadSettings.h"
+#include "settings/SettingsKeys.h"
+#include "settings/SettingsText.h"
+
+namespace {
+// Write results are not looked at: a settings file that cannot be written keeps what it had.
+void WriteKey(LPCSTR key, LPCSTR value) {
+  WritePrivateProfileStringA(SettingsKeys::kSection, key, value, SettingsKeys::kProfileFile);
+}
+void WriteNumber(LPCSTR key, UINT value) { WriteKey(key, IntText(static_cast<int>(value))); }
+}  // namespace
+
+CSettingsDlg::CSettingsDlg(CWnd* pParent)
+    : CDialog(SettingsDialogTemplate(), pParent),
+      m_bMaximize(FALSE),
+      m_bRandom(FALSE),
+      m_bShrink(FALSE),
+      m_bZoomEffect(FALSE),
+      m_bZooming(FALSE),
+      m_nZoomLevel(0),
+      m_nFixedTimeCount(0),
+      m_bFixedTime(FALSE),
+      m_bMargin(FALSE),
+      m_nBottomMargin(0),
+      m_nLeftMargin(0),
+      m_nRightMargin(0),
+      m_nTopMargin(0),
+      m_nSel(-1) {}
+
+void CSettingsDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, 1020, m_editTopMargin);
+  DDX_Control(pDX, 1021, m_editRightMargin);
+  DDX_Control(pDX, 1019, m_editLeftMargin);
+  DDX_Control(pDX, 1022, m_editBottomMargin);
+  DDX_Control(pDX, 1017, m_editFixedTimeCount);
+  DDX_Control(pDX, 1013, m_chkFixedTime);
+  DDX_Control(pDX, 1011, m_editZoomLevel);
+  DDX_Control(pDX, 1010, m_chkZooming);
+  DDX_Control(pDX, 1009, m_chkZoomEffect);
+  DDX_Control(pDX, 1008, m_chkShrink);
+  DDX_Control(pDX, 1006, m_chkRandom);
+  DDX_Control(pDX, 1007, m_chkMaximize);
+  DDX_Control(pDX, 1004, m_btnUp);
+  DDX_Control(pDX, 1003, m_btnPreview);
+  DDX_Control(pDX, 1005, m_btnDown);
+  DDX_Control(pDX, 1002, m_btnDelete);
+  DDX_Control(pDX, 1001, m_btnAdd);
+  DDX_Control(pDX, 1000, m_lstFiles);
+  DDX_Check(pDX, 1007, m_bMaximize);
+  DDX_Check(pDX, 1006, m_bRandom);
+  DDX_Check(pDX, 1008, m_bShrink);
+  DDX_Check(pDX, 1009, m_bZoomEffect);
+  DDX_Check(pDX, 1010, m_bZooming);
+  DDX_Text(pDX, 1011, m_nZoomLevel);
+  DDV_MinMaxUInt(pDX, m_nZoomLevel, 1, 999);
+  DDX_Text(pDX, 1017, m_nFixedTimeCount);
+  DDV_MinMaxUInt(pDX, m_nFixedTimeCount, 1, 9999);
+  DDX_Check(pDX, 1013, m_bFixedTime);
+  DDX_Check(pDX, 1014, m_bMargin);
+  DDX_Text(pDX, 1022, m_nBottomMargin);
+  DDV_MinMaxUInt(pDX, m_nBottomMargin, 0, 100);
+  DDX_Text(pDX, 1019, m_nLeftMargin);
+  DDV_MinMaxUInt(pDX, m_nLeftMargin, 0, 100);
+  DDX_Text(pDX, 1021, m_nRightMargin);
+  DDV_MinMaxUInt(pDX, m_nRightMargin, 0, 100);
+  DDX_Text(pDX, 1020, m_nTopMargin);
+  DDV_MinMaxUInt(pDX, m_nTopMargin, 0, 100);
+}
+
+BEGIN_MESSAGE_MAP(CSettingsDlg, CDialog)
+  ON_BN_CLICKED(1006, UpdateControls)
+  ON_BN_CLICKED(1007, UpdateControls)
+  ON_BN_CLICKED(1008, UpdateControls)
+  ON_BN_CLICKED(1009, UpdateControls)
+  ON_BN_CLICKED(1010, UpdateControls)
+  ON_BN_CLICKED(1013, UpdateControls)
+  ON_BN_CLICKED(1014, UpdateControls)
+  ON_BN_CLICKED(1001, OnAdd)
+  ON_BN_CLICKED(1002, OnDelete)
+  ON_BN_CLICKED(1003, OnPreview)
+  ON_BN_CLICKED(1004, OnUp)
+  ON_BN_CLICKED(1005, OnDown)
+  ON_LBN_SELCHANGE(1000, OnSelchangeFiles)
+END_MESSAGE_MAP()
+
+BOOL CSettingsDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+
+  m_files.RemoveAll();
+  m_nSel = -1;
+
+  SaverSettings settings;
+  LoadSettings(settings);
+  m_files.Append(settings.files);
+  m_bRandom = settings.random;
+  m_bMaximize = settings.maximize;
+  m_bShrink = settings.shrink;
+  m_bZoomEffect = settings.zoomEffect;
+  m_bZooming = settings.zooming;
+  // Stored numbers go into unsigned members as the platform converts them: -1 becomes
+  // 4294967295, which the edit shows and the range check then refuses.
+  m_nZoomLevel = static_cast<UINT>(settings.zoomLevel);
+  m_bFixedTime = settings.fixedTime;
+  m_nFixedTimeCount = static_cast<UINT>(settings.fixedTimeCount);
+  m_bMargin = settings.margin;
+  m_nTopMargin = static_cast<UINT>(settings.topMargin);
+  m_nLeftMargin = static_cast<UINT>(settings.leftMargin);
+  m_nRightMargin = static_cast<UINT>(settings.rightMargin);
+  m_nBottomMargin = static_cast<UINT>(settings.bottomMargin);
+
+  UpdateData(FALSE);
+  UpdateControls();
+  return TRUE;
+}
+
+void CSettingsDlg::UpdateControls() {
+  UpdateData(TRUE);
+
+  // Files that no longer open leave the list. The selection follows the entry it named: an
+  // entry dropped before it moves it up by one, and when the selected entry itself is dropped
+  // the one that moves into its place is selected (none when it was the last), as Delete does.
+  // So m_nSel always names an entry of m_files or is -1, and no handler acts outside the list.
+  m_lstFiles.ResetContent();
+  for (int i = 0; i < m_files.GetSize();) {
+    CFile file;
+    if (file.Open(m_files[i], CFile::modeRead)) {
+      m_lstFiles.AddString(file.GetFileTitle());
+      file.Close();
+      ++i;
+      continue;
+    }
+    m_files.RemoveAt(i);
+    if (i < m_nSel) --m_nSel;
+    else if (i == m_nSel && m_nSel >= m_files.GetSize()) m_nSel = -1;
+  }
+  if (m_nSel >= m_files.GetSize()) m_nSel = -1;
+  m_lstFiles.SetCurSel(m_nSel);
+
+  m_btnDelete.EnableWindow(m_nSel >= 0);
+  m_btnPreview.EnableWindow(m_nSel >= 0);
+  m_btnUp.EnableWindow(m_nSel > 0);
+  m_btnDown.EnableWindow(m_nSel >= 0 && m_nSel != m_files.GetSize() - 1);
+
+  const bool maximize = m_chkMaximize.GetCheck() == BST_CHECKED;
+  m_chkShrink.EnableWindow(!maximize);
+  m_chkZoomEffect.EnableWindow(!maximize);
+  m_chkZooming.EnableWindow(!maximize);
+  m_editZoomLevel.EnableWindow(m_chkZooming.GetCheck() == BST_CHECKED && !maximize);
+  m_editFixedTimeCount.EnableWindow(m_chkFixedTime.GetCheck() == BST_CHECKED);
+  m_editLeftMargin.EnableWindow(m_bMargin);
+  m_editTopMargin.EnableWindow(m_bMargin);
+  m_editRightMargin.EnableWindow(m_bMargin);
+  m_editBottomMargin.EnableWindow(m_bMargin);
+}
+
+void CSettingsDlg::OnOK() {
+  if (!UpdateData(TRUE)) return;
+
+  namespace key = SettingsKeys;
+  WriteKey(key::kFilez, FileListText(m_files));
+  WriteKey(key::kRandom, BoolText(m_chkRandom.GetCheck() == BST_CHECKED));
+  WriteKey(key::kMaximize, BoolText(m_chkMaximize.GetCheck() == BST_CHECKED));
+  WriteKey(key::kShrink, BoolText(m_chkShrink.GetCheck() == BST_CHECKED));
+  WriteKey(key::kZoomEffect, BoolText(m_chkZoomEffect.GetCheck() == BST_CHECKED));
+  WriteKey(key::kZooming, BoolText(m_chkZooming.GetCheck() == BST_CHECKED));
+  WriteNumber(key::kZoomLevel, m_nZoomLevel);
+  WriteKey(key::kFixedTime, BoolText(m_chkFixedTime.GetCheck() == BST_CHECKED));
+  WriteNumber(key::kFixedTimeCount, m_nFixedTimeCount);
+  WriteKey(key::kMargin, BoolText(m_bMargin));
+  WriteNumber(key::kTopMargin, m_nTopMargin);
+  WriteNumber(key::kLeftMargin, m_nLeftMargin);
+  WriteNumber(key::kBottomMargin, m_nBottomMargin);
+  WriteNumber(key::kRightMargin, m_nRightMargin);
+
+  CDialog::OnOK();
+}
+
+void CSettingsDlg::OnAdd() {
+  CFileDialog dlg(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT,
+                  "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+  if (dlg.DoModal() != IDOK) return;
+
+  POSITION pos = dlg.GetStartPosition();
+  while (pos) {
+    const CString path = dlg.GetNextPathName(pos);
+    int at = m_nSel + 1;
+    if (at > m_files.GetSize()) at = m_files.GetSize();
+    m_files.InsertAt(at, path);
+    ++m_nSel;
+  }
+  UpdateControls();
+}
+
+void CSettingsDlg::OnDelete() {
+  if (m_nSel < 0 || m_nSel >= m_files.GetSize()) return;
+  m_files.RemoveAt(m_nSel);
+  if (m_nSel >= m_files.GetSize()) m_nSel = -1;
+  UpdateControls();
+}
+
+void CSettingsDlg::OnUp() {
+  if (m_nSel <= 0 || m_nSel >= m_files.GetSize()) return;
+  const CString entry = m_files[m_nSel];
+  m_files.RemoveAt(m_nSel);
+  m_files.InsertAt(m_nSel - 1, entry);
+  --m_nSel;
+  UpdateControls();
+}
+
+void CSettingsDlg::OnDown() {
+  if (m_nSel < 0 || m_nSel >= m_files.GetSize() - 1) return;
+  const CString entry = m_files[m_nSel];
+  m_files.RemoveAt(m_nSel);
+  m_files.InsertAt(m_nSel + 1, entry);
+  ++m_nSel;
+  UpdateControls();
+}
+
+void CSettingsDlg::OnSelchangeFiles() {
+  m_nSel = static_cast<int>(m_lstFiles.SendMessage(LB_GETCURSEL));
+  UpdateControls();
+}
+
+void CSettingsDlg::OnPreview() {
+  // The saver is this very program. Its own image is run by the kernel's name for it, so neither
+  // a search path nor a shell nor a relative argv[0] can lead to another program; "/S" is passed
+  // as its own argument whatever the path holds.
+  char self[4096];
+  if (GetModuleFileNameA(nullptr, self, sizeof self) == 0) return;
+  _spawnl(_P_WAIT, self, self, "/S", nullptr);
+}

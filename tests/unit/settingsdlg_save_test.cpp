@@ -1,0 +1,103 @@
+// OK writes the fourteen keys in order in their text forms; Cancel writes nothing.
+#include "unit/settingsdlg_fixture.h"
+
+namespace {
+
+TEST_F(SettingsDlgTest, OkWritesTheFourteenKeysInOrder) {
+  const std::string a = Picture("a.txt"), b = Picture("b.txt");
+  // Not a settings file yet, so the keys land in the order they are written.
+  tmp.Write("config/Gravnel.ini", "");
+  std::filesystem::remove(IniPath());
+  dialogs.driver.QueueFileChoice(std::vector<CString>{CString(a.c_str()), CString(b.c_str())});
+  const INT_PTR result = Run([&](CSettingsDlg&, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+    d.Click(h, ids::kAdd);
+    d.Click(h, ids::kRandom);
+    d.Click(h, ids::kZoomEffect);
+    d.Type(h, ids::kZoomLevel, " 250 ");
+    d.Click(h, ids::kFixedTime);
+    d.Type(h, ids::kFixedTimeCount, "9999");
+    d.Click(h, ids::kMargin);
+    d.Type(h, ids::kTopMargin, "0");
+    d.Type(h, ids::kLeftMargin, "1");
+    d.Type(h, ids::kBottomMargin, "2");
+    d.Type(h, ids::kRightMargin, "100");
+    d.PressEnter(h);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(Ini(), "[General]\n"
+                   "Filez=" + a + ";" + b + ";\n"
+                   "Random=True\n"
+                   "Maximize=False\n"
+                   "Shrink=True\n"
+                   "ZoomEffect=False\n"
+                   "Zooming=True\n"
+                   "ZoomLevel=250\n"
+                   "FixedTime=True\n"
+                   "FixedTimeCount=9999\n"
+                   "Margin=True\n"
+                   "TopMargin=0\n"
+                   "LeftMargin=1\n"
+                   "BottomMargin=2\n"
+                   "RightMargin=100\n");
+}
+
+TEST_F(SettingsDlgTest, OkWithAnEmptyListWritesAnEmptyFilez) {
+  WriteIni("Filez=" + Picture("a.txt") + ";\n");
+  Run([&](CSettingsDlg&, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+    d.SelectRow(h, ids::kFiles, 0);
+    d.Click(h, ids::kDelete);
+    EXPECT_TRUE(d.ControlState(h, ids::kFiles).rows.empty());
+    d.PressEnter(h);
+  });
+  EXPECT_EQ(Ini().rfind("[General]\nFilez=\n", 0), 0u) << Ini();
+}
+
+TEST_F(SettingsDlgTest, ADeletedFileIsMissingAtOpenAndNotWrittenBack) {
+  const std::string a = Picture("a.txt"), gone = Picture("gone.txt"), b = Picture("b.txt");
+  const std::string dir = tmp.Path() + "/pics";  // a directory does not open as a picture file
+  WriteIni("Filez=" + a + ";" + gone + ";;" + dir + ";" + b + ";\n");
+  std::filesystem::remove(gone);
+  Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+    EXPECT_EQ(Rows(d, h), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(Strings(dlg.m_files), (std::vector<std::string>{a, b}));
+    d.PressEnter(h);
+  });
+  EXPECT_NE(Ini().find("Filez=" + a + ";" + b + ";\n"), std::string::npos) << Ini();
+}
+
+TEST_F(SettingsDlgTest, CancelAndEscapeWriteNothing) {
+  WriteIni("Filez=" + Picture("a.txt") + ";\nRandom=False\nZoomLevel=100\n");
+  const std::string before = Ini();
+  for (bool escape : {false, true}) {
+    dialogs.driver.QueueFileChoice(std::vector<CString>{CString(Picture("b.txt").c_str())});
+    const INT_PTR result = Run([&](CSettingsDlg&, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+      d.Click(h, ids::kRandom);
+      d.Type(h, ids::kZoomLevel, "5");
+      d.Click(h, ids::kAdd);
+      if (escape) d.PressEscape(h);
+      else d.Click(h, IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(Ini(), before);
+  }
+}
+
+TEST_F(SettingsDlgTest, OpeningLoadsEveryStoredValueIntoItsControl) {
+  WriteIni("Random=true\nMaximize=TRUE\nShrink=False\nZoomEffect=False\nZooming=False\nZoomLevel=55\n"
+           "FixedTime=True\nFixedTimeCount=77\nMargin=True\nTopMargin=1\nLeftMargin=2\nBottomMargin=3\n"
+           "RightMargin=4\n");
+  Run([&](CSettingsDlg&, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+    const std::pair<int, int> checks[] = {{ids::kRandom, 1},   {ids::kMaximize, 1}, {ids::kShrink, 0},
+                                          {ids::kZoomEffect, 0}, {ids::kZooming, 0}, {ids::kFixedTime, 1},
+                                          {ids::kMargin, 1}};
+    for (auto [id, state] : checks) EXPECT_EQ(d.ControlState(h, id).check, state) << id;
+    const std::pair<int, const char*> texts[] = {{ids::kZoomLevel, "55"}, {ids::kFixedTimeCount, "77"},
+                                                 {ids::kTopMargin, "1"},  {ids::kLeftMargin, "2"},
+                                                 {ids::kBottomMargin, "3"}, {ids::kRightMargin, "4"}};
+    for (auto [id, text] : texts) EXPECT_EQ(d.ControlState(h, id).text, text) << id;
+    EXPECT_TRUE(d.Messages().empty());
+    d.PressEscape(h);
+  });
+}
+
+}  // namespace
