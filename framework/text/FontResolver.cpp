@@ -46,9 +46,14 @@ ResolvedFont Lookup(FcConfig* config, const std::string& family, int weight, boo
     }
     FcBool embolden = FcFalse;
     if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) result.embolden = embolden;
+    // An upright face asked for in italic comes back either still roman or, through the
+    // synthetic rules of the default configuration, marked oblique with a shearing matrix.
     int slant = FC_SLANT_ROMAN;
     FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-    result.oblique = italic && slant == FC_SLANT_ROMAN;
+    FcMatrix* matrix = nullptr;
+    bool sheared = FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix != nullptr &&
+                   matrix->xy != 0;
+    result.oblique = italic && (slant == FC_SLANT_ROMAN || sheared);
   }
   FcPatternDestroy(match);
   return result;

@@ -234,5 +234,31 @@ TEST(TextDrawTest, BoldDrawsHeavierThanRegular) {
   EXPECT_GE(driver.MeasureText(bold, "\x8a\xbf" "H").cx, driver.MeasureText(PictureFont(), "\x8a\xbf" "H").cx);
 }
 
+TEST(TextDrawTest, ItalicSlantsAnUprightFace) {
+  FreeTypeTextDriver driver;
+  // Mean column of the inked pixels in the top and the bottom rows of a drawn "|".
+  auto lean = [&](const LogicalFont& font) {
+    GuardedSurface g(20, 16);
+    driver.DrawLine(g.surface, Whole(g.surface), 4, 0, font, "|", kRed, kBlue, false, -1);
+    double top = 0, bottom = 0;
+    int nTop = 0, nBottom = 0;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        if (g.At(x, y) == kUntouched) continue;
+        if (y < 6) top += x, ++nTop;
+        if (y >= 10) bottom += x, ++nBottom;
+      }
+    }
+    EXPECT_GT(nTop, 0);
+    EXPECT_GT(nBottom, 0);
+    return nTop > 0 && nBottom > 0 ? top / nTop - bottom / nBottom : 0.0;
+  };
+  LogicalFont italic = PictureFont();
+  italic.italic = true;
+  EXPECT_NEAR(lean(PictureFont()), 0.0, 0.01);
+  EXPECT_GT(lean(italic), 1.0);
+  EXPECT_EQ(driver.MeasureText(italic, "|").cy, 16);
+}
+
 }  // namespace
 }  // namespace fw
