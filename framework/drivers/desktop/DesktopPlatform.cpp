@@ -1,0 +1,24 @@
+// The desktop program's back ends.
+#include "framework/drivers/desktop/DesktopPlatform.h"
+
+#include "framework/drivers/x11/X11Platform.h"
+#include "framework/text/FreeTypeTextDriver.h"
+
+namespace fw {
+
+std::unique_ptr<DesktopPlatform> DesktopPlatform::Create() {
+  auto p = std::unique_ptr<DesktopPlatform>(new DesktopPlatform);
+  p->m_windows = CreateX11WindowDriver();
+  if (!p->m_windows) return nullptr;
+  p->m_text = std::make_unique<FreeTypeTextDriver>();
+  return p;
+}
+
+Platform DesktopPlatform::Get() const {
+  Platform platform;
+  platform.windows = m_windows.get();
+  platform.text = m_text.get();
+  return platform;
+}
+
+}  // namespace fw

@@ -1,0 +1,24 @@
+// The back ends of the desktop program, made in this one place: the X11 window system and the
+// FreeType text engine (the GTK dialogs join them here).
+#pragma once
+
+#include <memory>
+
+#include "framework/drivers/Platform.h"
+#include "framework/drivers/TextDriver.h"
+#include "framework/drivers/WindowDriver.h"
+
+namespace fw {
+
+class DesktopPlatform {
+public:
+  // nullptr when there is no display to run on.
+  static std::unique_ptr<DesktopPlatform> Create();
+  Platform Get() const;
+
+private:
+  std::unique_ptr<WindowDriver> m_windows;
+  std::unique_ptr<TextDriver> m_text;
+};
+
+}  // namespace fw

@@ -1,0 +1,26 @@
+// The program's entry point: the desktop back ends for the one application object, its
+// InitInstance, and its message loop when that says so.
+#include <cstdio>
+#include <cstdlib>
+
+#include "framework/drivers/desktop/DesktopPlatform.h"
+#include "framework/wnd/WinApp.h"
+
+int main(int argc, char** argv) {
+  CWinApp* app = AfxGetApp();
+  if (!app) return 1;
+  app->SetCommandLine(argc, argv);
+  auto platform = fw::DesktopPlatform::Create();
+  if (!platform) {
+    // The system itself reports nothing; a program that cannot reach any display says why once.
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "gravnel: cannot open the X display \"%s\"\n", display ? display : "");
+    return 1;
+  }
+  app->SetPlatform(platform->Get());
+  int code = app->RunApplication();
+  // The windows' last messages run while their drivers still exist.
+  app->Ui().DestroyAll();
+  app->SetPlatform(fw::Platform{});
+  return code;
+}

@@ -1,0 +1,53 @@
+// The primary screen's rectangle (RandR) and the resolution (Xft.dpi).
+#include "framework/drivers/x11/X11Screen.h"
+
+#include <X11/Xresource.h>
+#include <X11/extensions/Xrandr.h>
+#include <cstdlib>
+
+namespace fw {
+
+RECT PrimaryScreenRect(Display* display) {
+  int screen = DefaultScreen(display);
+  Window root = RootWindow(display, screen);
+  RECT whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+  int eventBase = 0, errorBase = 0;
+  if (!XRRQueryExtension(display, &eventBase, &errorBase)) return whole;
+  RROutput primary = XRRGetOutputPrimary(display, root);
+  if (!primary) return whole;
+  XRRScreenResources* res = XRRGetScreenResourcesCurrent(display, root);
+  if (!res) return whole;
+  RECT rect = whole;
+  if (XRROutputInfo* out = XRRGetOutputInfo(display, res, primary)) {
+    if (out->crtc) {
+      if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, res, out->crtc)) {
+        if (crtc->width > 0 && crtc->height > 0)
+          rect = RECT{crtc->x, crtc->y, crtc->x + static_cast<LONG>(crtc->width), crtc->y + static_cast<LONG>(crtc->height)};
+        XRRFreeCrtcInfo(crtc);
+      }
+    }
+    XRRFreeOutputInfo(out);
+  }
+  XRRFreeScreenResources(res);
+  return rect;
+}
+
+int ResourceDpiY(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (!resources) return 96;
+  XrmInitialize();
+  XrmDatabase db = XrmGetStringDatabase(resources);
+  if (!db) return 96;
+  int dpi = 96;
+  char* type = nullptr;
+  XrmValue value;
+  if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+    // Xft.dpi may carry a fraction ("96.5"); the platform's resolution is whole pixels per inch.
+    double d = std::strtod(value.addr, nullptr);
+    if (d >= 24 && d <= 960) dpi = static_cast<int>(d + 0.5);
+  }
+  XrmDestroyDatabase(db);
+  return dpi;
+}
+
+}  // namespace fw

@@ -1,0 +1,384 @@
+// The window system on X11: connection, own windows, grabs, titles, the wait for input.
+#include "framework/drivers/x11/X11WindowDriver.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "framework/drivers/x11/X11Input.h"
+#include "framework/drivers/x11/X11PutImagePresenter.h"
+#include "framework/drivers/x11/X11Screen.h"
+#include "framework/wnd/WindowConstants.h"
+
+namespace fw {
+
+namespace {
+
+// Xlib's own handler prints and exits; the driver notices the lost connection itself.
+int QuietIoErrorHandler(Display*) { return 0; }
+
+std::int64_t MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+unsigned long PixelOf(COLORREF c) {
+  return (static_cast<unsigned long>(GetRValue(c)) << 16) | (static_cast<unsigned long>(GetGValue(c)) << 8) |
+         GetBValue(c);
+}
+
+}  // namespace
+
+std::unique_ptr<X11WindowDriver> X11WindowDriver::Open() {
+  XSetIOErrorHandler(QuietIoErrorHandler);
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return nullptr;
+  return std::unique_ptr<X11WindowDriver>(new X11WindowDriver(display));
+}
+
+X11WindowDriver::X11WindowDriver(Display* display)
+    : m_display(display), m_errors(display), m_atoms(display), m_topLevels(display, m_atoms, m_errors) {
+  XSetIOErrorExitHandler(display, &X11WindowDriver::OnConnectionLost, this);
+  m_presenter = std::make_unique<X11PutImagePresenter>(display);
+  // The blank cursor: a 1x1 pixmap cursor whose mask shows nothing.
+  Window root = DefaultRootWindow(display);
+  Pixmap empty = XCreatePixmap(display, root, 1, 1, 1);
+  GC gc = XCreateGC(display, empty, 0, nullptr);
+  XSetForeground(display, gc, 0);
+  XFillRectangle(display, empty, gc, 0, 0, 1, 1);
+  XFreeGC(display, gc);
+  XColor black{};
+  m_blankCursor = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
+  XFreePixmap(display, empty);
+}
+
+X11WindowDriver::~X11WindowDriver() {
+  if (m_signalFd >= 0) close(m_signalFd);
+  if (m_lost) return;  // a dead connection takes no more requests, not even a close
+  m_presenter.reset();
+  for (auto& [w, own] : m_own) XDestroyWindow(m_display, w);
+  if (m_blankCursor) XFreeCursor(m_display, m_blankCursor);
+  XCloseDisplay(m_display);
+}
+
+void X11WindowDriver::OnConnectionLost(Display*, void* self) {
+  // Returning (instead of exiting, as Xlib's default does) leaves the connection marked dead;
+  // every later call of the driver checks m_lost first.
+  static_cast<X11WindowDriver*>(self)->m_lost = true;
+}
+
+void X11WindowDriver::SetPresenter(std::unique_ptr<X11Presenter> presenter) {
+  if (presenter) m_presenter = std::move(presenter);
+}
+
+POINT X11WindowDriver::Origin() {
+  RECT r = PrimaryScreenRect(m_display);
+  return POINT{r.left, r.top};
+}
+
+SIZE X11WindowDriver::PrimaryScreenSize() {
+  if (m_lost) return SIZE{0, 0};
+  RECT r = PrimaryScreenRect(m_display);
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+int X11WindowDriver::LogicalDpiY() { return m_lost ? 96 : ResourceDpiY(m_display); }
+
+std::int64_t X11WindowDriver::NowMs() { return MonotonicMs(); }
+
+void X11WindowDriver::WatchTermination() {
+  if (m_signalFd >= 0) return;
+  // From the first window on, SIGTERM is read in the loop's poll() instead of killing the
+  // process in the middle of whatever it does, so the windows get their last messages.
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  if (sigprocmask(SIG_BLOCK, &set, nullptr) != 0) return;
+  m_signalFd = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+}
+
+HWND X11WindowDriver::CreateWindow(const WindowCreateParams& p) {
+  if (m_lost) return 0;
+  int screen = DefaultScreen(m_display);
+  Window root = RootWindow(m_display, screen);
+  POINT origin = Origin();
+  bool visible = (p.style & WS_VISIBLE) != 0;
+  bool popup = (p.style & WS_POPUP) != 0;
+
+  XSetWindowAttributes a{};
+  unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask | CWOverrideRedirect;
+  a.background_pixel = DefaultDepth(m_display, screen) >= 24 ? PixelOf(p.background)
+                       : p.background == 0                   ? BlackPixel(m_display, screen)
+                                                              : WhitePixel(m_display, screen);
+  a.border_pixel = 0;
+  a.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                 EnterWindowMask | StructureNotifyMask;
+  // A borderless popup is placed by the program, not by a window manager: override-redirect
+  // keeps every window manager (or none) from framing, moving or stacking it.
+  a.override_redirect = popup ? True : False;
+  if (p.hideCursor) {
+    a.cursor = m_blankCursor;
+    mask |= CWCursor;
+  }
+  unsigned width = static_cast<unsigned>(std::max(p.width, 1)), height = static_cast<unsigned>(std::max(p.height, 1));
+  unsigned long before = m_errors.Count();
+  Window w = XCreateWindow(m_display, root, p.x + origin.x, p.y + origin.y, width, height, 0, CopyFromParent,
+                           InputOutput, CopyFromParent, mask, &a);
+  m_errors.Sync();
+  if (!w || !m_errors.CleanSince(before)) return 0;
+
+  Atom protocols[] = {m_atoms.wmDeleteWindow};
+  XSetWMProtocols(m_display, w, protocols, 1);
+  XClassHint hint;
+  hint.res_name = const_cast<char*>("gravnel");
+  hint.res_class = const_cast<char*>("Gravnel");
+  XSetClassHint(m_display, w, &hint);
+  long pid = static_cast<long>(getpid());
+  XChangeProperty(m_display, w, m_atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&pid), 1);
+  SetWindowTitle(w, p.title);
+
+  OwnWindow& own = m_own[w];
+  own.visible = visible;
+  own.hideCursor = p.hideCursor;
+  WatchTermination();
+  // A hidden window (the preview instance's timer carrier) is never mapped.
+  if (visible) {
+    XMapRaised(m_display, w);
+    m_errors.Sync();
+    if (popup) GrabInput(w);
+    ReportInitialPointer(w);
+  }
+  return w;
+}
+
+void X11WindowDriver::GrabInput(Window w) {
+  // Input must reach the saver under any window manager or none. Another client may hold a grab
+  // for a moment (a menu that is open): try for half a second, then carry on without.
+  OwnWindow& own = m_own[w];
+  bool keyboard = false, pointer = false;
+  for (int attempt = 0; attempt < 10 && !(keyboard && pointer); ++attempt) {
+    if (attempt) usleep(50 * 1000);
+    if (!keyboard) keyboard = XGrabKeyboard(m_display, w, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    if (!pointer)
+      pointer = XGrabPointer(m_display, w, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                             GrabModeAsync, GrabModeAsync, None, own.hideCursor ? m_blankCursor : None,
+                             CurrentTime) == GrabSuccess;
+  }
+  own.grabbed = keyboard || pointer;
+  XFlush(m_display);
+}
+
+void X11WindowDriver::ReportInitialPointer(Window w) {
+  // The platform reports where the pointer is when it is first seen over a window, without the
+  // user moving it; the saver takes that report as its starting point.
+  Window rootReturn = 0, child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(m_display, w, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask)) return;  // other screen
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(m_display, w, &a)) return;
+  if (x < 0 || y < 0 || x >= a.width || y >= a.height) return;  // reported when it enters
+  m_own[w].positionReported = true;
+  m_pending.push_back(WindowEvent{w, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)});
+}
+
+void X11WindowDriver::DestroyWindow(HWND hwnd) {
+  auto it = m_own.find(hwnd);
+  if (it == m_own.end()) return;
+  m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [&](const WindowEvent& e) { return e.hwnd == hwnd; }),
+                  m_pending.end());
+  bool grabbed = it->second.grabbed;
+  m_own.erase(it);
+  if (m_lost) return;
+  m_presenter->Forget(hwnd);
+  if (grabbed) {
+    XUngrabKeyboard(m_display, CurrentTime);
+    XUngrabPointer(m_display, CurrentTime);
+  }
+  XDestroyWindow(m_display, hwnd);
+  XFlush(m_display);
+}
+
+void X11WindowDriver::SetWindowTitle(HWND hwnd, const CString& title) {
+  if (m_lost || !hwnd) return;
+  // The system's titles are ASCII, which is the same in both encodings.
+  auto bytes = reinterpret_cast<const unsigned char*>(title.Str().data());
+  int n = title.GetLength();
+  XChangeProperty(m_display, hwnd, XA_WM_NAME, XA_STRING, 8, PropModeReplace, bytes, n);
+  XChangeProperty(m_display, hwnd, m_atoms.netWmName, m_atoms.utf8String, 8, PropModeReplace, bytes, n);
+  XFlush(m_display);
+}
+
+HWND X11WindowDriver::FirstTopLevelWindow() { return m_lost ? 0 : m_topLevels.First(); }
+
+HWND X11WindowDriver::NextTopLevelWindow(HWND after) { return m_lost ? 0 : m_topLevels.Next(after); }
+
+bool X11WindowDriver::GetWindowTitle(HWND hwnd, CString* title) {
+  if (m_lost || !hwnd) return false;
+  return m_topLevels.Title(hwnd, title);
+}
+
+bool X11WindowDriver::PostCloseToForeignWindow(HWND hwnd) {
+  if (m_lost || !hwnd) return false;
+  unsigned long before = m_errors.Count();
+  // Only a window that takes the window manager's close request gets one.
+  Atom* protocols = nullptr;
+  int count = 0;
+  bool takesClose = false;
+  if (XGetWMProtocols(m_display, hwnd, &protocols, &count)) {
+    takesClose = std::find(protocols, protocols + count, m_atoms.wmDeleteWindow) != protocols + count;
+    XFree(protocols);
+  }
+  if (!takesClose || !m_errors.CleanSince(before)) return false;
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = hwnd;
+  ev.xclient.message_type = m_atoms.wmProtocols;
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(m_atoms.wmDeleteWindow);
+  ev.xclient.data.l[1] = CurrentTime;
+  // With no event mask the event goes to the client that created the window.
+  XSendEvent(m_display, hwnd, False, NoEventMask, &ev);
+  m_errors.Sync();
+  return m_errors.CleanSince(before);
+}
+
+void X11WindowDriver::TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out) {
+  switch (ev.type) {
+    case ClientMessage:
+      if (m_own.count(ev.xclient.window) && ev.xclient.message_type == m_atoms.wmProtocols &&
+          static_cast<Atom>(ev.xclient.data.l[0]) == m_atoms.wmDeleteWindow)
+        out.push_back(WindowEvent{ev.xclient.window, WM_CLOSE, 0, 0});
+      return;
+    case EnterNotify: {
+      auto it = m_own.find(ev.xcrossing.window);
+      if (it != m_own.end() && !it->second.positionReported) {
+        it->second.positionReported = true;
+        out.push_back(WindowEvent{ev.xcrossing.window, WM_MOUSEMOVE, 0, MAKELPARAM(ev.xcrossing.x, ev.xcrossing.y)});
+      }
+      return;
+    }
+    case MappingNotify:
+      XRefreshKeyboardMapping(&ev.xmapping);
+      return;
+    default:
+      break;
+  }
+  WindowEvent e;
+  if (TranslateInput(ev, Origin(), &e) && m_own.count(e.hwnd)) {
+    if (e.message == WM_MOUSEMOVE) m_own[e.hwnd].positionReported = true;
+    out.push_back(e);
+  }
+}
+
+void X11WindowDriver::DrainQueued(std::vector<WindowEvent>& out) {
+  out.insert(out.end(), m_pending.begin(), m_pending.end());
+  m_pending.clear();
+  while (!m_lost && XEventsQueued(m_display, QueuedAlready) > 0) {
+    XEvent ev;
+    XNextEvent(m_display, &ev);
+    TranslateEvent(ev, out);
+  }
+}
+
+WaitResult X11WindowDriver::WaitForEvents(int timeoutMs, std::vector<WindowEvent>& out) {
+  const std::int64_t deadline = timeoutMs < 0 ? -1 : MonotonicMs() + timeoutMs;
+  for (;;) {
+    if (m_lost) return WaitResult::ConnectionLost;
+    std::size_t before = out.size();
+    DrainQueued(out);
+    if (m_lost) return WaitResult::ConnectionLost;
+    if (out.size() > before) return WaitResult::Ok;
+    XFlush(m_display);
+    if (m_lost) return WaitResult::ConnectionLost;
+
+    int wait = -1;
+    if (deadline >= 0) wait = static_cast<int>(std::max<std::int64_t>(0, deadline - MonotonicMs()));
+    pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_signalFd, POLLIN, 0}};
+    int n = poll(fds, m_signalFd >= 0 ? 2 : 1, wait);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return WaitResult::ConnectionLost;
+    }
+    if (m_signalFd >= 0 && (fds[1].revents & POLLIN)) {
+      signalfd_siginfo info;
+      if (read(m_signalFd, &info, sizeof info) > 0) return WaitResult::Terminate;
+    }
+    if (fds[0].revents & (POLLERR | POLLNVAL)) {
+      m_lost = true;
+      return WaitResult::ConnectionLost;
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP)) {
+      // Reads what arrived; a closed connection shows up here as Xlib's I/O error.
+      XEventsQueued(m_display, QueuedAfterReading);
+      continue;
+    }
+    if (n == 0) return WaitResult::Ok;  // the timeout: a timer is due
+  }
+}
+
+bool X11WindowDriver::CanAddTimer(HWND, UINT_PTR) { return true; }
+
+void X11WindowDriver::ActivateScreenSaver() {
+  if (m_lost) return;
+  XForceScreenSaver(m_display, ScreenSaverActive);
+  XFlush(m_display);
+}
+
+void X11WindowDriver::SetPointerVisible(bool visible) {
+  if (m_lost) return;
+  for (auto& [w, own] : m_own) {
+    if (!visible)
+      XDefineCursor(m_display, w, m_blankCursor);
+    else if (!own.hideCursor)
+      XUndefineCursor(m_display, w);
+  }
+  XFlush(m_display);
+}
+
+bool X11WindowDriver::GetClientSize(HWND hwnd, SIZE* size) {
+  if (m_lost || !hwnd) return false;
+  XWindowAttributes a;
+  unsigned long before = m_errors.Count();
+  if (!XGetWindowAttributes(m_display, hwnd, &a) || !m_errors.CleanSince(before)) return false;
+  *size = SIZE{a.width, a.height};
+  return true;
+}
+
+Window X11WindowDriver::DrawWindow(HWND target) {
+  if (target) return target;
+  // The whole screen is this process's visible full-screen window.
+  for (auto& [w, own] : m_own)
+    if (own.visible) return w;
+  return 0;
+}
+
+bool X11WindowDriver::BeginDraw(HWND target, Surface* out) {
+  if (m_lost) return false;
+  Window w = DrawWindow(target);
+  if (!w) return false;
+  XWindowAttributes a;
+  unsigned long before = m_errors.Count();
+  if (!XGetWindowAttributes(m_display, w, &a) || !m_errors.CleanSince(before)) {
+    m_presenter->Forget(w);  // a preview host that is gone
+    return false;
+  }
+  return m_presenter->Begin(w, a, out);
+}
+
+void X11WindowDriver::EndDraw(HWND target, const RECT& dirty) {
+  if (m_lost) return;
+  if (Window w = DrawWindow(target)) m_presenter->End(w, dirty);
+}
+
+}  // namespace fw

@@ -1,0 +1,80 @@
+// The window system on X11 (Xlib): this process's windows as X windows, input from the
+// connection, the loop's sleep in poll() on the connection until input or the next timer, SIGTERM
+// and the server going away as orderly ends.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "framework/drivers/WindowDriver.h"
+#include "framework/drivers/x11/X11Atoms.h"
+#include "framework/drivers/x11/X11ErrorTrap.h"
+#include "framework/drivers/x11/X11Presenter.h"
+#include "framework/drivers/x11/X11TopLevels.h"
+
+namespace fw {
+
+class X11WindowDriver : public WindowDriver {
+public:
+  // Connects to $DISPLAY; nullptr when there is no display to connect to.
+  static std::unique_ptr<X11WindowDriver> Open();
+  ~X11WindowDriver() override;
+  X11WindowDriver(const X11WindowDriver&) = delete;
+  X11WindowDriver& operator=(const X11WindowDriver&) = delete;
+
+  SIZE PrimaryScreenSize() override;
+  int LogicalDpiY() override;
+  std::int64_t NowMs() override;
+  HWND CreateWindow(const WindowCreateParams& params) override;
+  void DestroyWindow(HWND hwnd) override;
+  void SetWindowTitle(HWND hwnd, const CString& title) override;
+  HWND FirstTopLevelWindow() override;
+  HWND NextTopLevelWindow(HWND after) override;
+  bool GetWindowTitle(HWND hwnd, CString* title) override;
+  bool PostCloseToForeignWindow(HWND hwnd) override;
+  WaitResult WaitForEvents(int timeoutMs, std::vector<WindowEvent>& out) override;
+  bool CanAddTimer(HWND hwnd, UINT_PTR id) override;
+  void ActivateScreenSaver() override;
+  void SetPointerVisible(bool visible) override;
+  bool GetClientSize(HWND hwnd, SIZE* size) override;
+  bool BeginDraw(HWND target, Surface* out) override;
+  void EndDraw(HWND target, const RECT& dirty) override;
+
+  // For the presenter that replaces the plain one (a faster transport where the server has it).
+  Display* GetDisplay() const { return m_display; }
+  void SetPresenter(std::unique_ptr<X11Presenter> presenter);
+
+private:
+  struct OwnWindow {
+    bool visible = false;
+    bool hideCursor = false;
+    bool grabbed = false;
+    bool positionReported = false;  // the pointer's first position has been reported
+  };
+
+  explicit X11WindowDriver(Display* display);
+  static void OnConnectionLost(Display* display, void* self);
+  void GrabInput(Window window);
+  void ReportInitialPointer(Window window);
+  void TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out);
+  void DrainQueued(std::vector<WindowEvent>& out);
+  void WatchTermination();
+  Window DrawWindow(HWND target);
+  POINT Origin();
+
+  Display* m_display;
+  X11ErrorTrap m_errors;
+  X11Atoms m_atoms;
+  X11TopLevels m_topLevels;
+  std::unique_ptr<X11Presenter> m_presenter;
+  Cursor m_blankCursor = 0;
+  std::map<Window, OwnWindow> m_own;
+  std::vector<WindowEvent> m_pending;  // made by the driver itself (the first pointer position)
+  bool m_lost = false;
+  int m_signalFd = -1;
+};
+
+}  // namespace fw
