@@ -6,12 +6,12 @@
 #include "framework/core/CRuntime.h"
 #include "framework/core/CString.h"
 #include "framework/wnd/WindowFunctions.h"
-#include "saver/SaverWnd.h"
+#include "saver/MojieWnd.h"
 
 namespace {
 
 // The window the saver and preview modes run in.
-using ShowWnd = CSaverWnd;
+using ShowWnd = CMojieWnd;
 
 // The title by which a later preview instance finds this one.
 constexpr const char* kPreviewTitle = "GravnelPreview";

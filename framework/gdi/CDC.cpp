@@ -4,7 +4,10 @@
 CDC::~CDC() {
   if (m_hDC != nullptr && m_hDC->IsMemory()) ::DeleteDC(Detach());
   // The temporaries only name handles that belong to the platform or to other owners.
-  for (auto& t : m_temporaries) t->Detach();
+  for (CGdiObject* t : m_temporaries) {
+    t->Detach();
+    delete t;
+  }
 }
 
 BOOL CDC::Attach(HDC hdc) {
@@ -33,11 +36,10 @@ template <typename T>
 T* CDC::Previous(HGDIOBJ previous) {
   if (previous == nullptr) return nullptr;
   if (auto* own = dynamic_cast<T*>(previous->wrapper)) return own;
-  auto temporary = std::make_unique<T>();
+  T* temporary = new T;
   temporary->m_hObject = previous;  // named, not owned: never registered as the handle's owner
-  T* result = temporary.get();
-  m_temporaries.push_back(std::move(temporary));
-  return result;
+  m_temporaries.push_back(temporary);
+  return temporary;
 }
 
 CFont* CDC::SelectObject(CFont* font) {

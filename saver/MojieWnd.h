@@ -1,0 +1,33 @@
+// The slide-show window: reads the settings, walks the picture files and their pictures tick by
+// tick, and draws each picture scaled onto the screen or into the preview host window.
+#pragma once
+
+#include "framework/core/CArray.h"
+#include "framework/core/CStringArray.h"
+#include "framework/gdi/CDC.h"
+#include "framework/gdi/ClientRect.h"
+#include "mojie/MojieInfo.h"
+#include "saver/SaverWnd.h"
+#include "settings/SaverSettings.h"
+
+class CMojieWnd : public CSaverWnd {
+public:
+  CMojieWnd();
+
+  CStringArray m_texts;                  // picture texts of the current file
+  CArray<MojieInfo> m_infos;             // their attributes, same length
+  int m_nPicture;                        // index of the next picture to draw
+  int m_nElapsed;                        // ticks counted since the current picture was drawn
+  int m_nLimit;                          // ticks the current picture stays after its drawing tick
+  float m_fZoom;                         // zoom of the picture being drawn
+  SaverSettings m_settings;              // m_settings.files is the show's own file list
+  int m_nFile;                           // index of the file whose pictures are in the list
+
+  BOOL CreateSaver() override;
+  void Tick() override;
+
+  void ResetShow();
+  void ShuffleFiles();
+  void LoadMojieFile(LPCTSTR path);
+  void DrawMojie(CDC* pDC, CString text);
+};
