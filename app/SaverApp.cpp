@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "dialog/CSettingsDlg.h"
 #include "framework/core/CRuntime.h"
 #include "framework/core/CString.h"
 #include "framework/wnd/WindowFunctions.h"
@@ -17,7 +18,11 @@ using ShowWnd = CMojieWnd;
 constexpr const char* kPreviewTitle = "GravnelPreview";
 
 // Settings mode: the dialog runs modally, and the process ends when it closes.
-BOOL RunSettings() { return FALSE; }
+BOOL RunSettings() {
+  CSettingsDlg dlg(nullptr);
+  dlg.DoModal();
+  return FALSE;
+}
 
 // An earlier preview instance is asked to close: the first top-level window with exactly the
 // preview title, and no other.

@@ -68,24 +68,9 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::DoDataExchange(CDataExchange*) {}
 
-const fw::DialogMessageMap* CDialog::GetThisMessageMap() {
-  static const fw::DialogMessageEntry entries[] = {{0, 0, nullptr}};
-  static const fw::DialogMessageMap map = {nullptr, entries};
-  return &map;
-}
-
-const fw::DialogMessageMap* CDialog::GetMessageMap() const { return GetThisMessageMap(); }
-
 void CDialog::OnControlNotify(int id, UINT code) {
-  for (const fw::DialogMessageMap* map = GetMessageMap(); map != nullptr;
-       map = map->base ? map->base() : nullptr) {
-    for (const fw::DialogMessageEntry* e = map->entries; e->handler != nullptr; ++e) {
-      if (e->code == code && e->id == id) {
-        (this->*(e->handler))();
-        return;
-      }
-    }
-  }
+  LRESULT result = 0;
+  if (OnWndMsg(fw::ControlNotifyMessage(id, code), 0, 0, &result)) return;
   if (code != BN_CLICKED) return;
   if (id == IDOK) OnOK();
   else if (id == IDCANCEL) OnCancel();

@@ -11,13 +11,15 @@
 #include "framework/dlg/DialogMessageMap.h"
 #include "framework/dlg/DialogTemplate.h"
 #include "framework/drivers/DialogDriver.h"
+#include "framework/wnd/Wnd.h"
 
-class CWnd;
 class CDataExchange;
 
 using INT_PTR = std::intptr_t;
 
-class CDialog : public fw::DialogEvents {
+// A dialog is not a window of the window system here: its back end builds it. It is a CWnd for
+// its message map, which dispatches the controls' notifications.
+class CDialog : public CWnd, public fw::DialogEvents {
 public:
   explicit CDialog(const fw::DialogTemplate& resource, CWnd* pParentWnd = nullptr);
   ~CDialog() override;
@@ -47,8 +49,6 @@ protected:
   virtual void OnCancel();
   virtual void DoDataExchange(CDataExchange* pDX);
 
-  static const fw::DialogMessageMap* GetThisMessageMap();
-  virtual const fw::DialogMessageMap* GetMessageMap() const;
 
 private:
   void OnControlNotify(int id, UINT code) override;

@@ -1,50 +1,34 @@
-// A dialog's message map: which member handles which control's notification. Each class's table
-// names its base's, so a derived dialog inherits its base's entries, as the platform's maps do.
+// Control notifications in a dialog's message map. They travel through the same maps as window
+// messages, each under a message number made from the control's id and the notification, above
+// every window message, so ON_BN_CLICKED(1001, OnAdd) reaches OnAdd and nothing else.
 #pragma once
 
 #include "framework/core/Types.h"
 #include "framework/dlg/DialogConstants.h"
-
-class CDialog;
+#include "framework/wnd/MessageMap.h"
+#include "framework/wnd/Wnd.h"
+#include "framework/wnd/MessageThunks.h"
 
 namespace fw {
 
-using DialogNotifyHandler = void (CDialog::*)();
+constexpr UINT ControlNotifyMessage(int id, UINT code) {
+  return 0x80000000u | ((code & 0x7FFFu) << 16) | (static_cast<UINT>(id) & 0xFFFFu);
+}
+static_assert(ControlNotifyMessage(0, 0) != 0, "0 ends a message map");
 
-struct DialogMessageEntry {
-  UINT code;  // BN_CLICKED, LBN_SELCHANGE; 0 with a null handler ends the table
-  int id;
-  DialogNotifyHandler handler;
-};
-
-struct DialogMessageMap {
-  const DialogMessageMap* (*base)();  // null for the root
-  const DialogMessageEntry* entries;
-};
+namespace thunk {
+// void OnXxx(): control notifications carry nothing the handler reads.
+template <auto F>
+LRESULT Notify(CWnd* w, WPARAM, LPARAM) {
+  static_assert(HasSignature<F, void()>, "notification handlers are void OnXxx()");
+  (Self<F>(w)->*F)();
+  return 0;
+}
+}  // namespace thunk
 
 }  // namespace fw
 
-#define DECLARE_MESSAGE_MAP()                                     \
-protected:                                                        \
-  static const fw::DialogMessageMap* GetThisMessageMap();         \
-  const fw::DialogMessageMap* GetMessageMap() const override;
-
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                        \
-  const fw::DialogMessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-  const fw::DialogMessageMap* theClass::GetThisMessageMap() {                          \
-    using ThisClass = theClass;                                                        \
-    using TheBaseClass = baseClass;                                                    \
-    static const fw::DialogMessageEntry entries[] = {
-
 #define ON_BN_CLICKED(id, memberFxn) \
-  {BN_CLICKED, (id), static_cast<fw::DialogNotifyHandler>(&ThisClass::memberFxn)},
+  {::fw::ControlNotifyMessage((id), BN_CLICKED), &::fw::thunk::Notify<&ThisClass::memberFxn>},
 #define ON_LBN_SELCHANGE(id, memberFxn) \
-  {LBN_SELCHANGE, (id), static_cast<fw::DialogNotifyHandler>(&ThisClass::memberFxn)},
-
-#define END_MESSAGE_MAP()                                                         \
-  {0, 0, nullptr}                                                                 \
-  }                                                                               \
-  ;                                                                               \
-  static const fw::DialogMessageMap map = {&TheBaseClass::GetThisMessageMap, entries}; \
-  return &map;                                                                    \
-  }
+  {::fw::ControlNotifyMessage((id), LBN_SELCHANGE), &::fw::thunk::Notify<&ThisClass::memberFxn>},

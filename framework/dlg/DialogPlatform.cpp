@@ -1,18 +1,13 @@
-// The dialog back end of the running application.
+// The dialog back end of the running application: the one the application object carries.
 #include "framework/dlg/DialogPlatform.h"
 
-#include "framework/dlg/DialogPlatformHook.h"
+#include "framework/wnd/WinApp.h"
 
 namespace fw {
 
-namespace {
-DialogDriver*& InstalledDriver() {
-  static DialogDriver* driver = nullptr;
-  return driver;
+DialogDriver* ApplicationDialogDriver() {
+  CWinApp* app = AfxGetApp();
+  return app ? app->GetPlatform().dialogs : nullptr;
 }
-}  // namespace
-
-void InstallDialogDriver(DialogDriver* driver) { InstalledDriver() = driver; }
-DialogDriver* ApplicationDialogDriver() { return InstalledDriver(); }
 
 }  // namespace fw

@@ -2,6 +2,10 @@
 // thread, calls InitInstance once and runs the message loop while the main window lives.
 #pragma once
 
+// Before the __argv macro below, which would otherwise rewrite the C library's declarations of
+// execve and its kin in any header included after this one.
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 

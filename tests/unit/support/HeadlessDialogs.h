@@ -1,15 +1,13 @@
-// Installs an in-memory dialog back end for the length of one test.
+// An application whose dialogs run on the in-memory dialog back end, for the length of one test.
 #pragma once
 
-#include "framework/dlg/DialogPlatformHook.h"
 #include "framework/drivers/headless/HeadlessDialogDriver.h"
+#include "framework/wnd/WinApp.h"
 
 class HeadlessDialogs {
 public:
-  HeadlessDialogs() { fw::InstallDialogDriver(&driver); }
-  ~HeadlessDialogs() { fw::InstallDialogDriver(nullptr); }
-  HeadlessDialogs(const HeadlessDialogs&) = delete;
-  HeadlessDialogs& operator=(const HeadlessDialogs&) = delete;
+  HeadlessDialogs() { app.SetPlatform(fw::Platform{nullptr, &driver}); }
 
-  fw::HeadlessDialogDriver driver;
+  fw::HeadlessDialogDriver driver;  // declared first: it outlives the application
+  CWinApp app;
 };
