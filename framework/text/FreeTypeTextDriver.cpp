@@ -81,9 +81,9 @@ void Blit(Surface& s, const Box& clip, std::int64_t x0, std::int64_t y0, const G
   }
   for (std::int64_t y = box.top; y < box.bottom; ++y) {
     std::uint32_t* row = s.Row(static_cast<int>(y));
-    const std::uint8_t* cov = g.coverage.data() + (y - y0) * g.width - x0;
+    const std::uint8_t* cov = g.coverage.data() + (y - y0) * g.width;
     for (std::int64_t x = box.left; x < box.right; ++x) {
-      unsigned a = cov[x];
+      unsigned a = cov[x - x0];
       if (a == 255) {
         row[x] = color;
       } else if (a != 0) {

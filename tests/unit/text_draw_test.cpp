@@ -112,20 +112,22 @@ TEST(TextDrawTest, NothingLandsOutsideTheClipOrTheSurface) {
       {"empty clip", {10, 10, 10, 20}, 0, 0},
       {"far away coordinates", {0, 0, 40, 20}, 2147483000, -2147483000},
   };
+  // 16 px draws the strike's runs, 23 px blends outline coverage: both paths are clipped.
+  for (int pixels : {16, 23})
   for (const Case& c : cases) {
     GuardedSurface g(40, 20);
-    driver.DrawLine(g.surface, c.clip, c.x, c.y, PictureFont(), line, kRed, kBlue, true, 2);
+    driver.DrawLine(g.surface, c.clip, c.x, c.y, PictureFont(pixels), line, kRed, kBlue, true, 2);
     bool drewSomething = false;
     for (int y = 0; y < 20; ++y) {
       for (int x = 0; x < 40; ++x) {
         bool inClip = x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
         if (g.At(x, y) != kUntouched) {
           drewSomething = true;
-          ASSERT_TRUE(inClip) << c.name << " at " << x << "," << y;
+          ASSERT_TRUE(inClip) << c.name << " " << pixels << " px at " << x << "," << y;
         }
       }
     }
-    EXPECT_TRUE(g.GuardsUntouched()) << c.name;
+    EXPECT_TRUE(g.GuardsUntouched()) << c.name << " " << pixels << " px";
     if (std::string(c.name) == "clip inside the line") {
       // The line covers the whole clip: background and text both show inside it.
       EXPECT_TRUE(drewSomething);
