@@ -16,12 +16,6 @@ void CStdioFile::Close() {
   CFile::Close();
 }
 
-BOOL CStdioFile::ReadLine(std::string_view& line) {
-  line = {};
-  if (m_reader == nullptr) return FALSE;
-  return m_reader->Next(line) ? TRUE : FALSE;
-}
-
 BOOL CStdioFile::ReadString(CString& line) {
   std::string_view view;
   if (!ReadLine(view)) {

@@ -21,7 +21,13 @@ public:
   BOOL ReadString(CString& line);
   // The same line as a view into the reader's buffer, valid until the next read; for readers of
   // large files that must not copy each line.
-  BOOL ReadLine(std::string_view& line);
+  BOOL ReadLine(std::string_view& line) {
+    if (m_reader == nullptr || !m_reader->Next(line)) {
+      line = {};
+      return FALSE;
+    }
+    return TRUE;
+  }
 
 private:
   std::unique_ptr<fw::LineReader> m_reader;

@@ -11,23 +11,9 @@ namespace fw {
 LineReader::LineReader(int fd, Mode mode, std::size_t blockSize)
     : m_fd(fd), m_mode(mode), m_blockSize(blockSize < 16 ? 16 : blockSize) {}
 
-bool LineReader::Next(std::string_view& line) {
+bool LineReader::NextAfterFill(std::string_view& line) {
   for (;;) {
-    const char* base = m_buffer.get();
-    if (m_scanned < m_end) {
-      const void* hit = std::memchr(base + m_scanned, '\n', m_end - m_scanned);
-      if (hit != nullptr) {
-        std::size_t lf = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
-        std::size_t stop = lf;
-        // Only a CR directly before the LF belongs to the line end; it is in the buffer even
-        // when the pair was split across two reads, because the unfinished line is kept.
-        if (m_mode == Mode::Text && stop > m_begin && base[stop - 1] == '\r') --stop;
-        line = std::string_view(base + m_begin, stop - m_begin);
-        m_begin = m_scanned = lf + 1;
-        return true;
-      }
-      m_scanned = m_end;
-    }
+    m_scanned = m_end;
     if (!Fill()) {
       if (m_begin < m_end) {
         line = std::string_view(m_buffer.get() + m_begin, m_end - m_begin);
@@ -36,12 +22,14 @@ bool LineReader::Next(std::string_view& line) {
       }
       return false;
     }
+    if (FindLineFeed() < m_end) return Next(line);
   }
 }
 
 bool LineReader::Fill() {
   if (m_eof) return false;
   std::size_t kept = m_end - m_begin;
+  m_haveWindow = false;  // the bytes move
   if (m_buffer == nullptr) {
     m_capacity = m_blockSize;
     m_buffer = std::make_unique<char[]>(m_capacity);

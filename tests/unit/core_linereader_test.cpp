@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,48 @@ TEST(LineReaderTest, CrLfSplitAcrossBlockBoundary) {
   std::string first(15, 'x');
   std::string path = tmp.Write("split.txt", first + "\r\n" + "tail\r\n");
   EXPECT_EQ(ReadAll(path, fw::LineReader::Mode::Text, 16), (std::vector<std::string>{first, "tail"}));
+}
+
+// The rules written plainly, byte by byte, to check the block-wise reader against.
+std::vector<std::string> ReferenceTextLines(const std::string& bytes) {
+  std::string data = bytes.substr(0, bytes.find('\x1A'));
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    if (data[i] == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line.push_back(data[i]);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+TEST(LineReaderTest, ManyShortLinesMatchThePlainRules) {
+  // Lines of 0 to 150 bytes with CRs scattered in and before the LFs, so that line ends fall at
+  // every position of the reader's 64-byte windows and of its blocks.
+  std::mt19937 rng(1234);
+  std::string bytes;
+  while (bytes.size() < 300000) {
+    int length = static_cast<int>(rng() % 151);
+    for (int i = 0; i < length; ++i) bytes.push_back(rng() % 13 == 0 ? '\r' : static_cast<char>('a' + rng() % 26));
+    if (rng() % 2) bytes.push_back('\r');
+    bytes.push_back('\n');
+  }
+  bytes.append("tail without an end\r");
+  CoreTempDir tmp;
+  std::string path = tmp.Write("short.txt", bytes);
+  std::vector<std::string> want = ReferenceTextLines(bytes);
+  for (std::size_t block : {16u, 63u, 64u, 65u, 1000u, 4096u, 1u << 20}) {
+    EXPECT_EQ(ReadAll(path, fw::LineReader::Mode::Text, block), want) << "block " << block;
+  }
+  // 0x1A in the middle of a window ends the file there.
+  bytes.insert(150001, "\x1A");
+  path = tmp.Write("short.txt", bytes);
+  EXPECT_EQ(ReadAll(path, fw::LineReader::Mode::Text, 4096), ReferenceTextLines(bytes));
 }
 
 TEST(LineReaderTest, BinaryModeSplitsAtLfOnly) {
