@@ -45,6 +45,7 @@ public:
 
   // For the presenter that replaces the plain one (a faster transport where the server has it).
   Display* GetDisplay() const { return m_display; }
+  X11ErrorTrap& Errors() { return m_errors; }
   void SetPresenter(std::unique_ptr<X11Presenter> presenter);
 
 private:
