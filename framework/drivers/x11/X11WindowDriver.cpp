@@ -63,10 +63,13 @@ X11WindowDriver::X11WindowDriver(Display* display)
 
 X11WindowDriver::~X11WindowDriver() {
   if (m_signalFd >= 0) close(m_signalFd);
-  if (m_lost) return;  // a dead connection takes no more requests, not even a close
+  if (!m_lost) {
+    for (auto& [w, own] : m_own) XDestroyWindow(m_display, w);
+    if (m_blankCursor) XFreeCursor(m_display, m_blankCursor);
+  }
+  // A dead connection sends nothing more (Xlib marked it when its I/O failed); closing it still
+  // frees what it holds.
   m_presenter.reset();
-  for (auto& [w, own] : m_own) XDestroyWindow(m_display, w);
-  if (m_blankCursor) XFreeCursor(m_display, m_blankCursor);
   XCloseDisplay(m_display);
 }
 

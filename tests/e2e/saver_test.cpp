@@ -1,0 +1,123 @@
+// The real program in saver mode on a private X server: the window it shows, the input that ends
+// it and the input that does not, and its end on SIGTERM and when the server goes away.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+
+#include "tests/e2e/support/SaverSession.h"
+
+namespace {
+
+using e2e::DescribeStatus;
+using e2e::SaverSession;
+
+bool ExitedWith(const std::optional<int>& status, int code) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+TEST(E2eSaver, ShowsABlackFullScreenWindowWithoutCursor) {
+  SaverSession s(640, 480);
+  auto saver = s.Start({"/S"});
+  auto w = s.WaitForMappedWindowOf(saver);
+  ASSERT_TRUE(w) << "no window mapped; " << DescribeStatus(saver.WaitExit(0));
+  EXPECT_EQ(w->x, 0);
+  EXPECT_EQ(w->y, 0);
+  EXPECT_EQ(w->width, 640);
+  EXPECT_EQ(w->height, 480);
+  EXPECT_TRUE(w->overrideRedirect);
+  EXPECT_EQ(s.Client().WindowsOf(saver.Pid()).size(), 1u);
+  // The top of the stacking order: nothing of another client covers it.
+  EXPECT_EQ(s.Client().TopLevels().front().id, w->id);
+
+  auto pixels = s.Client().Capture(0, 0, 640, 480);
+  ASSERT_EQ(pixels.size(), 640u * 480u);
+  auto lit = std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; });
+  EXPECT_EQ(lit, 0) << "pixels that are not black";
+  EXPECT_TRUE(s.Client().CursorIsBlank());
+  EXPECT_TRUE(saver.Running());
+}
+
+TEST(E2eSaver, CursorIsVisibleWithoutTheSaver) {
+  // The blank-cursor check can tell: the server's own cursor is not blank.
+  SaverSession s;
+  EXPECT_FALSE(s.Client().CursorIsBlank());
+}
+
+struct InputCase {
+  const char* name;
+  std::vector<std::string> xdotool;
+};
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class E2eSaverInput : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(E2eSaverInput, EndsTheProcess) {
+  SaverSession s;
+  auto saver = s.Start({"/S"});
+  ASSERT_TRUE(s.WaitForMappedWindowOf(saver));
+  ASSERT_EQ(s.Xdotool(GetParam().xdotool), 0);
+  auto status = saver.WaitExit(3000);
+  EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status);
+  EXPECT_TRUE(s.Client().WindowsOf(saver.Pid()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closing, E2eSaverInput,
+    ::testing::Values(InputCase{"KeyA", {"key", "a"}}, InputCase{"KeyEscape", {"key", "Escape"}},
+                      InputCase{"KeySpace", {"key", "space"}}, InputCase{"ShiftedKey", {"key", "shift+a"}},
+                      InputCase{"LeftClick", {"click", "1"}}, InputCase{"MiddleClick", {"click", "2"}},
+                      InputCase{"RightClick", {"click", "3"}}, InputCase{"WheelUp", {"click", "4"}},
+                      InputCase{"WheelDown", {"click", "5"}}, InputCase{"WheelLeft", {"click", "6"}},
+                      InputCase{"AltF4", {"key", "alt+F4"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class E2eSaverSystemKey : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(E2eSaverSystemKey, DoesNotEndTheProcessButALaterKeyDoes) {
+  SaverSession s;
+  auto saver = s.Start({"/S"});
+  ASSERT_TRUE(s.WaitForMappedWindowOf(saver));
+  ASSERT_EQ(s.Xdotool(GetParam().xdotool), 0);
+  EXPECT_FALSE(saver.WaitExit(700)) << "a system key closed the saver";
+  ASSERT_EQ(s.Xdotool({"key", "a"}), 0);  // the grab still delivers input
+  EXPECT_TRUE(ExitedWith(saver.WaitExit(3000), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(System, E2eSaverSystemKey,
+                         ::testing::Values(InputCase{"Alt", {"key", "alt"}}, InputCase{"F10", {"key", "F10"}},
+                                           InputCase{"AltX", {"key", "alt+x"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(E2eSaver, InitialPointerPositionDoesNotCloseAOnePixelMoveDoes) {
+  SaverSession s;
+  ASSERT_EQ(s.Xdotool({"mousemove", "100", "120"}), 0);
+  auto saver = s.Start({"/S"});
+  ASSERT_TRUE(s.WaitForMappedWindowOf(saver));
+  EXPECT_FALSE(saver.WaitExit(700)) << "closed without the mouse moving";
+  ASSERT_EQ(s.Xdotool({"mousemove_relative", "--", "0", "1"}), 0);
+  auto status = saver.WaitExit(3000);
+  EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status);
+}
+
+TEST(E2eSaver, SigtermEndsItWithinASecondWithStatusZero) {
+  SaverSession s;
+  auto saver = s.Start({"/S"});
+  ASSERT_TRUE(s.WaitForMappedWindowOf(saver));
+  saver.Signal(SIGTERM);
+  auto status = saver.WaitExit(1000);
+  EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status);
+}
+
+TEST(E2eSaver, LosingTheServerEndsItWithinASecondWithoutACrash) {
+  SaverSession s;
+  auto saver = s.Start({"/S"});
+  ASSERT_TRUE(s.WaitForMappedWindowOf(saver));
+  s.Server().Kill();
+  auto status = saver.WaitExit(1000);
+  ASSERT_TRUE(status) << "still running after the server went away";
+  EXPECT_TRUE(WIFEXITED(*status)) << DescribeStatus(status);
+}
+
+}  // namespace

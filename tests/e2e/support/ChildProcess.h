@@ -1,0 +1,43 @@
+// A program started by a test with posix_spawn, with an exact argument vector and environment.
+// It is killed and reaped when the object goes, so a failing test leaves no process behind.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class ChildProcess {
+public:
+  // Starts argv[0] (a path, or a name looked up in PATH) with exactly `env` as its environment;
+  // stdout and stderr go to `logPath` when given, else to the test's own.
+  ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               const std::string& logPath = "");
+  ~ChildProcess();
+  ChildProcess(ChildProcess&& other) noexcept;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t Pid() const { return m_pid; }
+  bool Running();
+  void Signal(int sig);
+  // The wait status (as waitpid gives it) once the process has ended, waiting at most timeoutMs;
+  // nothing while it still runs.
+  std::optional<int> WaitExit(int timeoutMs);
+
+private:
+  pid_t m_pid = -1;
+  std::optional<int> m_status;
+};
+
+// Runs a tool to its end (at most timeoutMs) and gives its exit code, -1 when it did not end
+// normally in time.
+int RunTool(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeoutMs = 10000);
+
+// "exited with 0", "killed by signal 11", for test messages.
+std::string DescribeStatus(const std::optional<int>& status);
+
+}  // namespace e2e

@@ -1,0 +1,49 @@
+// One end-to-end run of the real program on a private X server.
+#include "tests/e2e/support/SaverSession.h"
+
+#include <cstdlib>
+
+namespace e2e {
+
+SaverSession::SaverSession(int width, int height) : m_server(width, height), m_client(m_server.Display()) {
+  m_home.Sub(".config");
+}
+
+std::string SaverSession::Binary() {
+  if (const char* env = std::getenv("GRAVNEL_BINARY"); env && *env) return env;
+#ifdef GRAVNEL_BINARY
+  return GRAVNEL_BINARY;
+#else
+  return "gravnel";
+#endif
+}
+
+std::vector<std::string> SaverSession::Environment() const {
+  return {"DISPLAY=" + m_server.Display(), "HOME=" + m_home.Path(), "XDG_CONFIG_HOME=" + ConfigDir(),
+          "PATH=/usr/local/bin:/usr/bin:/bin"};
+}
+
+ChildProcess SaverSession::Start(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{Binary()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return ChildProcess(argv, Environment(), m_home.Path() + "/gravnel.log");
+}
+
+int SaverSession::Xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunTool(argv, Environment());
+}
+
+std::optional<WindowInfo> SaverSession::WaitForMappedWindowOf(const ChildProcess& p, int timeoutMs) {
+  long pid = p.Pid();
+  return m_client.WaitForWindow([pid](const WindowInfo& w) { return w.pid == pid && w.mapped; }, timeoutMs);
+}
+
+std::optional<WindowInfo> SaverSession::WaitForWindowTitled(const ChildProcess& p, const std::string& title,
+                                                            int timeoutMs) {
+  long pid = p.Pid();
+  return m_client.WaitForWindow([&](const WindowInfo& w) { return w.pid == pid && w.title == title; }, timeoutMs);
+}
+
+}  // namespace e2e

@@ -1,0 +1,52 @@
+// One end-to-end run of the real program: a private Xvfb, a private HOME and configuration
+// directory, the test's own X connection, and the program started on that display.
+//
+//   e2e::SaverSession s;                       // Xvfb 640x480, empty HOME
+//   auto saver = s.Start({"/S"});              // gravnel /S on it
+//   auto w = s.WaitForMappedWindowOf(saver);   // its full-screen window
+//   s.Xdotool({"key", "a"});                   // input as a user gives it
+//   EXPECT_TRUE(saver.WaitExit(2000));
+//
+// The binary is the one the build made (GRAVNEL_BINARY at compile time, or the environment
+// variable of that name when set).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/support/ChildProcess.h"
+#include "tests/e2e/support/TempDir.h"
+#include "tests/e2e/support/XClient.h"
+#include "tests/e2e/support/XvfbServer.h"
+
+namespace e2e {
+
+class SaverSession {
+public:
+  explicit SaverSession(int width = 640, int height = 480);
+
+  XvfbServer& Server() { return m_server; }
+  XClient& Client() { return m_client; }
+  const TempDir& Home() const { return m_home; }
+  // HOME, XDG_CONFIG_HOME (inside HOME) and DISPLAY of this session, and a plain PATH.
+  std::vector<std::string> Environment() const;
+  std::string ConfigDir() const { return m_home.Path() + "/.config"; }
+
+  // The program with these arguments (after its name); its output goes to a log in HOME.
+  ChildProcess Start(const std::vector<std::string>& args);
+  // xdotool on this display; its exit code.
+  int Xdotool(const std::vector<std::string>& args);
+
+  std::optional<WindowInfo> WaitForMappedWindowOf(const ChildProcess& p, int timeoutMs = 5000);
+  std::optional<WindowInfo> WaitForWindowTitled(const ChildProcess& p, const std::string& title, int timeoutMs = 5000);
+
+  static std::string Binary();
+
+private:
+  TempDir m_home;
+  XvfbServer m_server;
+  XClient m_client;
+};
+
+}  // namespace e2e

@@ -1,0 +1,155 @@
+// The test's own connection to the private X server.
+#include "tests/e2e/support/XClient.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
+#include <time.h>
+
+#include <stdexcept>
+
+namespace e2e {
+
+namespace {
+
+// The program under test may destroy its windows between two of our requests.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreIoErrors(Display*) { return 0; }
+
+}  // namespace
+
+XClient::XClient(const std::string& display) {
+  XSetErrorHandler(IgnoreErrors);
+  XSetIOErrorHandler(IgnoreIoErrors);
+  m_display = XOpenDisplay(display.c_str());
+  if (!m_display) throw std::runtime_error("cannot connect to " + display);
+  // A test may end the server; the connection then dies quietly instead of exiting the test.
+  XSetIOErrorExitHandler(m_display, [](Display*, void*) {}, nullptr);
+  m_netWmName = XInternAtom(m_display, "_NET_WM_NAME", False);
+  m_netWmPid = XInternAtom(m_display, "_NET_WM_PID", False);
+  m_utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+  m_wmProtocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
+  m_wmDelete = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
+}
+
+XClient::~XClient() {
+  // Also after the server is gone: the connection's I/O error then only marks it dead (the
+  // handlers return), and closing frees what the connection held.
+  XCloseDisplay(m_display);
+}
+
+std::vector<WindowInfo> XClient::TopLevels() {
+  std::vector<WindowInfo> out;
+  Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(m_display, root, &root, &parent, &children, &n)) return out;
+  for (unsigned int i = n; i > 0; --i) {
+    Window w = children[i - 1];
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(m_display, w, &a)) continue;
+    WindowInfo info;
+    info.id = w;
+    info.mapped = a.map_state == IsViewable;
+    info.overrideRedirect = a.override_redirect;
+    info.x = a.x;
+    info.y = a.y;
+    info.width = a.width;
+    info.height = a.height;
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, w, m_netWmName, 0, 1024, False, m_utf8, &type, &format, &items, &after, &data) ==
+            Success &&
+        data && type != None) {
+      info.title.assign(reinterpret_cast<char*>(data), items);
+    } else {
+      if (data) XFree(data);
+      data = nullptr;
+      if (XGetWindowProperty(m_display, w, XA_WM_NAME, 0, 1024, False, AnyPropertyType, &type, &format, &items, &after,
+                             &data) == Success &&
+          data && type != None)
+        info.title.assign(reinterpret_cast<char*>(data), items);
+    }
+    if (data) XFree(data);
+    data = nullptr;
+    if (XGetWindowProperty(m_display, w, m_netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
+        data && items == 1)
+      info.pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    out.push_back(info);
+  }
+  if (children) XFree(children);
+  return out;
+}
+
+std::vector<WindowInfo> XClient::WindowsOf(long pid) {
+  std::vector<WindowInfo> out;
+  for (const WindowInfo& w : TopLevels())
+    if (w.pid == pid) out.push_back(w);
+  return out;
+}
+
+std::optional<WindowInfo> XClient::WaitForWindow(const std::function<bool(const WindowInfo&)>& pred, int timeoutMs) {
+  for (int waited = 0; waited <= timeoutMs; waited += 20) {
+    for (const WindowInfo& w : TopLevels())
+      if (pred(w)) return w;
+    timespec ts{0, 20 * 1000000L};
+    nanosleep(&ts, nullptr);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::uint32_t> XClient::Capture(int x, int y, int width, int height) {
+  std::vector<std::uint32_t> out;
+  XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (!image) return out;
+  out.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) out.push_back(static_cast<std::uint32_t>(XGetPixel(image, col, row)) & 0xFFFFFF);
+  XDestroyImage(image);
+  return out;
+}
+
+bool XClient::CursorIsBlank() {
+  XFixesCursorImage* cursor = XFixesGetCursorImage(m_display);
+  if (!cursor) return false;
+  bool blank = true;
+  for (int i = 0; i < cursor->width * cursor->height; ++i)
+    if ((cursor->pixels[i] >> 24) & 0xFF) blank = false;  // ARGB: any alpha is a visible pixel
+  XFree(cursor);
+  return blank;
+}
+
+Window XClient::CreateHost(int width, int height, const std::string& title) {
+  int screen = DefaultScreen(m_display);
+  Window w = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 10, 10, static_cast<unsigned>(width),
+                                 static_cast<unsigned>(height), 0, WhitePixel(m_display, screen),
+                                 WhitePixel(m_display, screen));
+  XStoreName(m_display, w, title.c_str());
+  XSetWMProtocols(m_display, w, &m_wmDelete, 1);
+  XMapWindow(m_display, w);
+  XSync(m_display, False);
+  return w;
+}
+
+void XClient::DestroyHost(Window window) {
+  XDestroyWindow(m_display, window);
+  XSync(m_display, False);
+}
+
+int XClient::CloseRequestsReceived() {
+  XSync(m_display, False);
+  while (XPending(m_display)) {
+    XEvent ev;
+    XNextEvent(m_display, &ev);
+    if (ev.type == ClientMessage && ev.xclient.message_type == m_wmProtocols &&
+        static_cast<Atom>(ev.xclient.data.l[0]) == m_wmDelete)
+      ++m_closeRequests;
+  }
+  return m_closeRequests;
+}
+
+}  // namespace e2e
