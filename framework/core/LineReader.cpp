@@ -32,7 +32,7 @@ bool LineReader::Fill() {
   m_haveWindow = false;  // the bytes move
   if (m_buffer == nullptr) {
     m_capacity = m_blockSize;
-    m_buffer = std::make_unique<char[]>(m_capacity);
+    m_buffer.reset(new char[m_capacity]);  // not zeroed: only what is read is used
   } else if (m_begin > 0) {
     std::memmove(m_buffer.get(), m_buffer.get() + m_begin, kept);
     m_scanned -= m_begin;
@@ -43,7 +43,7 @@ bool LineReader::Fill() {
     // One line fills the buffer: grow it, so a line of any length is read whole. Memory stays
     // bounded by about twice the longest line plus one block.
     std::size_t grown = m_capacity * 2;
-    auto bigger = std::make_unique<char[]>(grown);
+    std::unique_ptr<char[]> bigger(new char[grown]);
     std::memcpy(bigger.get(), m_buffer.get(), m_end);
     m_buffer = std::move(bigger);
     m_capacity = grown;

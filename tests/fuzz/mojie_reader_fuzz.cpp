@@ -1,0 +1,33 @@
+// Picture files from anywhere: any bytes must load without a crash, and the list's two arrays
+// must stay equal in length with texts made only of whole lines.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "mojie/MojieFileReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // An in-memory regular file, so the reader opens it by name as it opens any picture file.
+  int fd = ::memfd_create("picture", MFD_CLOEXEC);
+  if (fd < 0) return 0;
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd, data + done, size - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  std::string path = "/proc/self/fd/" + std::to_string(fd);
+  MojieList list;
+  ReadMojieFile(path.c_str(), list);
+  ::close(fd);
+  if (list.Texts().GetSize() != list.Infos().GetSize()) std::abort();
+  for (int i = 0; i < list.GetSize(); ++i) {
+    const CString& text = list.GetText(i);
+    if (!text.IsEmpty() && text[text.GetLength() - 1] != '\n') std::abort();
+  }
+  return 0;
+}
