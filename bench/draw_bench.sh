@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs the drawing benchmark on a private Xvfb at 1920x1080 and at 3840x2160 and prints the
+# medians beside their peers (pixman's nearest scale, a bare XShmPutImage) with the ratios.
+# bench/draw_bench.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build"}
+bin="$build/bench/draw_bench"
+[ -x "$bin" ] || { echo "draw_bench.sh: build first ($bin missing)" >&2; exit 1; }
+
+run_at() {
+  local size=$1 work xvfb
+  work=$(mktemp -d)
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  echo "== ${size}"
+  DISPLAY=":$(head -n1 "$work/display")" "$bin" --benchmark_repetitions=15 --benchmark_report_aggregates_only=true \
+    --benchmark_min_time=0.2 --benchmark_format=json >"$work/out.json" 2>"$work/err.log" || { cat "$work/err.log" >&2; }
+  grep -m1 "^screen" "$work/err.log" | sed "s/^/  /" || true
+  kill "$xvfb" 2>/dev/null || true
+  python3 - "$work/out.json" "$size" <<'PY'
+import json, sys
+data = json.load(open(sys.argv[1]))
+med = {}
+for b in data["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        med[b["run_name"]] = b["real_time"]  # milliseconds
+def show(name):
+    print(f"  {name:26s} median {med[name]:8.3f} ms")
+for n in ["WholePicture", "Render", "EnlargeOurs", "EnlargePixmanNearest", "ShrinkOursAnd",
+          "ShrinkPixmanNearest", "PresentOurs", "PresentBareXShmPutImage"]:
+    show(n)
+goal = 3.0 if sys.argv[2].startswith("1920") else 10.0
+def verdict(ok): return "met" if ok else "NOT met"
+w = med["WholePicture"]
+print(f"  whole picture {w:.3f} ms, goal <= {goal:.0f} ms: {verdict(w <= goal)}")
+for ours, peer, limit in [("EnlargeOurs", "EnlargePixmanNearest", 1.0), ("ShrinkOursAnd", "ShrinkPixmanNearest", 1.5),
+                          ("PresentOurs", "PresentBareXShmPutImage", 1.2)]:
+    r = med[ours] / med[peer]
+    print(f"  {ours} / {peer} = {r:.2f}x, goal <= {limit}x: {verdict(r <= limit)}")
+PY
+  rm -rf "$work"
+}
+
+run_at 1920x1080
+run_at 3840x2160
