@@ -1,0 +1,191 @@
+// The real program showing pictures on a private X server: a picture's colours centred where the
+// scale arithmetic puts it, the next picture after Time + 1 ticks, and a preview that draws only
+// into its host window and ends soon after the host is destroyed.
+//
+// Framework headers first: Xlib's macros (from the harness) would rename their names.
+#include "framework/text/FreeTypeTextDriver.h"
+#include "saver/MojieScale.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "tests/e2e/support/SaverSession.h"
+
+namespace {
+
+using e2e::DescribeStatus;
+using e2e::SaverSession;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kRed = 0xFF0000;    // "BackColor=0000FF": the file's values are 0x00BBGGRR
+constexpr std::uint32_t kGreen = 0x00FF00;  // "ForeColor=00FF00"
+constexpr std::uint32_t kBlue = 0x0000FF;   // "BackColor=FF0000"
+
+// Our own small drawing of a house, in code page 932 as picture files are.
+const std::vector<std::string> kHouse = {"　　　／＼", "　　／　　＼　　☆", "　｜　田　｜", "　｜＿＿＿｜＿＿＿"};
+
+std::string ToCp932(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  std::string out(utf8.size() * 2 + 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size(), outLeft = out.size();
+  char* o = out.data();
+  iconv(cd, &in, &inLeft, &o, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+std::string PictureFile(const std::vector<std::string>& lines) {
+  std::string s = "[MojieName=house]\r\n";
+  for (const std::string& l : lines) s += ToCp932(l) + "\r\n";
+  return s + "[END]\r\n";
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+void WriteSettings(SaverSession& s, const std::string& pictures, const std::vector<std::string>& extra) {
+  const std::string file = s.Home().Path() + "/pictures.txt";
+  WriteFile(file, pictures);
+  std::string ini = "[General]\nFilez=" + file + ";\n";
+  for (const std::string& e : extra) ini += e + "\n";
+  WriteFile(s.ConfigDir() + "/Gravnel.ini", ini);
+}
+
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  void Add(int x, int y) {
+    left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+  }
+};
+
+// Waits until `pred` holds for the pixel at (x, y); the time it first did.
+std::optional<Clock::time_point> WaitForPixel(SaverSession& s, int x, int y, std::uint32_t colour, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < end) {
+    if (s.Client().Capture(x, y, 1, 1)[0] == colour) return Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return std::nullopt;
+}
+
+TEST(E2eShow, PictureColoursCentredWhereTheArithmeticSays) {
+  SaverSession s(640, 480);
+  WriteSettings(s, "ForeColor=00FF00\r\nBackColor=0000FF\r\n" + PictureFile(kHouse), {"Zooming=False"});
+  auto saver = s.Start({"/S"});
+  ASSERT_TRUE(s.WaitForMappedWindowOf(saver)) << DescribeStatus(saver.WaitExit(0));
+  ASSERT_TRUE(WaitForPixel(s, 0, 0, kRed, 3000)) << "the picture's background never showed";
+
+  // The same engine measures and draws the lines, so the test knows the bitmap and its ink.
+  fw::FreeTypeTextDriver engine;
+  fw::LogicalFont font;
+  font.faceName = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
+  font.pixelHeight = 16;
+  int width = 0, lineHeight = 0;
+  for (const std::string& l : kHouse) {
+    const SIZE e = engine.MeasureText(font, ToCp932(l));
+    width = std::max<int>(width, e.cx);
+    lineHeight = std::max<int>(lineHeight, e.cy);
+  }
+  const int height = lineHeight * static_cast<int>(kHouse.size());
+  std::vector<std::uint32_t> bitmap(static_cast<std::size_t>(width) * height, kRed);  // filled first, as the show does
+  fw::Surface surface{bitmap.data(), width, height, width};
+  for (std::size_t i = 0; i < kHouse.size(); ++i)
+    engine.DrawLine(surface, RECT{0, 0, width, height}, 0, static_cast<int>(i) * lineHeight, font, ToCp932(kHouse[i]),
+                    RGB(0, 255, 0), RGB(255, 0, 0), true, -1);
+  Box ink;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (bitmap[static_cast<std::size_t>(y) * width + x] == kGreen) ink.Add(x, y);
+  ASSERT_GT(ink.right, 0);
+
+  const MojiePlacement p = PlaceMojie(MojieScaleRules{TRUE, FALSE, 100, TRUE, FALSE}, 1.0f, width, height, 0, 0, 640, 480);
+  ASSERT_EQ(p.width, width);  // copied at its own size
+  ASSERT_EQ(p.x, (640 - width) / 2);
+
+  const auto screen = s.Client().Capture(0, 0, 640, 480);
+  Box seen;
+  int other = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t px = screen[static_cast<std::size_t>(y) * 640 + x];
+      if (px == kGreen) seen.Add(x, y);
+      else if (px != kRed && ++other <= 5) ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << px;
+    }
+  EXPECT_EQ(other, 0) << "pixels neither background nor text colour";
+  EXPECT_EQ(seen.left, p.x + ink.left);
+  EXPECT_EQ(seen.top, p.y + ink.top);
+  EXPECT_EQ(seen.right, p.x + ink.right);
+  EXPECT_EQ(seen.bottom, p.y + ink.bottom);
+  // And the same ink pixel for pixel.
+  int differ = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (screen[static_cast<std::size_t>(p.y + y) * 640 + p.x + x] != bitmap[static_cast<std::size_t>(y) * width + x])
+        ++differ;
+  EXPECT_EQ(differ, 0);
+}
+
+TEST(E2eShow, NextPictureAfterTimePlusOneTicks) {
+  SaverSession s(320, 240);
+  WriteSettings(s, "Time=9\r\nBackColor=0000FF\r\n" + PictureFile(kHouse) + "BackColor=FF0000\r\n" + PictureFile(kHouse), {});
+  auto saver = s.Start({"/S"});
+  const auto red = WaitForPixel(s, 0, 0, kRed, 3000);
+  ASSERT_TRUE(red) << DescribeStatus(saver.WaitExit(0));
+  const auto blue = WaitForPixel(s, 0, 0, kBlue, 3000);
+  ASSERT_TRUE(blue);
+  // Ten ticks of 100 ms; the wait can see each change up to a few milliseconds late.
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*blue - *red).count();
+  EXPECT_GE(ms, 900);
+  EXPECT_LE(ms, 1150);
+}
+
+class E2ePreviewShow : public ::testing::TestWithParam<bool> {};
+
+// The host at (10, 10) shows the picture; nothing else on the screen changes; once the host is
+// destroyed the process ends within two ticks, also when its files hold no picture at all and it
+// therefore never draws.
+TEST_P(E2ePreviewShow, DrawsOnlyIntoTheHostAndEndsWhenItGoes) {
+  const bool pictures = GetParam();
+  SaverSession s(400, 300);
+  WriteSettings(s, pictures ? "BackColor=0000FF\r\n" + PictureFile(kHouse) : std::string("no picture here\r\n"), {});
+  Window host = s.Client().CreateHost(200, 150, "Display settings");
+  auto preview = s.Start({"/P", std::to_string(host)});
+  ASSERT_TRUE(s.WaitForWindowTitled(preview, "GravnelPreview")) << DescribeStatus(preview.WaitExit(0));
+  if (pictures) {
+    ASSERT_TRUE(WaitForPixel(s, 10, 10, kRed, 3000)) << "the host never showed the picture";
+    const auto screen = s.Client().Capture(0, 0, 400, 300);
+    int inside = 0, outsideChanged = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) {
+        const bool in = x >= 10 && x < 210 && y >= 10 && y < 160;
+        const std::uint32_t px = screen[static_cast<std::size_t>(y) * 400 + x];
+        if (in && px == kRed) ++inside;
+        if (!in && px == kRed) ++outsideChanged;
+      }
+    EXPECT_GT(inside, 200 * 150 / 2);
+    EXPECT_EQ(outsideChanged, 0);
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(s.Client().Capture(10, 10, 1, 1)[0], 0xFFFFFFu) << "drew without a picture";
+  }
+  ASSERT_TRUE(preview.Running());
+  const auto gone = Clock::now();
+  s.Client().DestroyHost(host);
+  const auto status = preview.WaitExit(2000);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - gone).count();
+  ASSERT_TRUE(status) << "still running after the host window was destroyed";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status);
+  // Two ticks, and the time a process takes to end.
+  EXPECT_LE(ms, 300) << "ended " << ms << " ms after its host";
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutPictures, E2ePreviewShow, ::testing::Values(false, true));
+
+}  // namespace
