@@ -1,6 +1,7 @@
 // The desktop program's back ends.
 #include "framework/drivers/desktop/DesktopPlatform.h"
 
+#include "framework/drivers/gtk/GtkPlatform.h"
 #include "framework/drivers/x11/X11Platform.h"
 #include "framework/text/FreeTypeTextDriver.h"
 
@@ -11,6 +12,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create() {
   p->m_windows = CreateX11WindowDriver();
   if (!p->m_windows) return nullptr;
   p->m_text = std::make_unique<FreeTypeTextDriver>();
+  p->m_dialogs = CreateGtkDialogDriver();
   return p;
 }
 
@@ -18,6 +20,7 @@ Platform DesktopPlatform::Get() const {
   Platform platform;
   platform.windows = m_windows.get();
   platform.text = m_text.get();
+  platform.dialogs = m_dialogs.get();
   return platform;
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "framework/drivers/DialogDriver.h"
 #include "framework/drivers/Platform.h"
 #include "framework/drivers/TextDriver.h"
 #include "framework/drivers/WindowDriver.h"
@@ -19,6 +20,7 @@ public:
 private:
   std::unique_ptr<WindowDriver> m_windows;
   std::unique_ptr<TextDriver> m_text;
+  std::unique_ptr<DialogDriver> m_dialogs;
 };
 
 }  // namespace fw

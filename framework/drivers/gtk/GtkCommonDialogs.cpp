@@ -1,0 +1,88 @@
+// GTK's message dialog and file chooser for the framework's message boxes and file-open dialog.
+#include <cctype>
+#include <string>
+
+#include "framework/dlg/DialogConstants.h"
+#include "framework/drivers/gtk/Cp932Text.h"
+
+// Last, for GLib's TRUE and FALSE macros.
+#include "framework/drivers/gtk/GtkDialogDriver.h"
+
+namespace fw {
+
+namespace {
+
+// The platform matches file patterns without letter case: "*.txt" also finds "A.TXT".
+std::string CaseFreePattern(const std::string& pattern) {
+  std::string out;
+  for (char ch : pattern) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (std::isalpha(c)) {
+      out += '[';
+      out += static_cast<char>(std::tolower(c));
+      out += static_cast<char>(std::toupper(c));
+      out += ']';
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+void AddFilter(GtkFileChooser* chooser, const FileFilter& filter) {
+  GtkFileFilter* f = gtk_file_filter_new();
+  gtk_file_filter_set_name(f, Cp932ToUtf8(filter.name).c_str());
+  const std::string patterns = Cp932ToUtf8(filter.pattern);
+  std::size_t start = 0;
+  while (start <= patterns.size()) {
+    std::size_t end = patterns.find(';', start);
+    if (end == std::string::npos) end = patterns.size();
+    const std::string one = patterns.substr(start, end - start);
+    // "*.*" means every file on the platform, also those without a dot in their name.
+    if (one == "*.*" || one == "*") gtk_file_filter_add_pattern(f, "*");
+    else if (!one.empty()) gtk_file_filter_add_pattern(f, CaseFreePattern(one).c_str());
+    start = end + 1;
+  }
+  gtk_file_chooser_add_filter(chooser, f);  // the chooser takes the filter's floating reference
+}
+
+}  // namespace
+
+int GtkDialogDriver::MessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) {
+  if (!EnsureGtk()) return IDCANCEL;
+  GtkWindow* parent = OwnerWindow(owner);
+  const GtkMessageType kind = (type & 0xF0) == MB_ICONEXCLAMATION ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO;
+  GtkWidget* box = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                          kind, GTK_BUTTONS_OK, "%s", Cp932ToUtf8(text).c_str());
+  gtk_window_set_title(GTK_WINDOW(box), Cp932ToUtf8(caption).c_str());
+  // Over its dialog once that is on the screen; a message while the dialog is still being set
+  // up (a stored value fails its check) comes before the dialog shows, in the screen's centre.
+  const bool parentShown = parent && gtk_widget_get_visible(GTK_WIDGET(parent));
+  gtk_window_set_position(GTK_WINDOW(box), parentShown ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+  gtk_dialog_run(GTK_DIALOG(box));
+  gtk_widget_destroy(box);
+  return IDOK;
+}
+
+bool GtkDialogDriver::GetOpenFileNames(DialogHandle owner, const FileOpenRequest& request, std::vector<CString>* paths) {
+  if (!EnsureGtk()) return false;
+  GtkWidget* chooser = gtk_file_chooser_dialog_new("Open", OwnerWindow(owner), GTK_FILE_CHOOSER_ACTION_OPEN,
+                                                   "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+  gtk_window_set_modal(GTK_WINDOW(chooser), TRUE);
+  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), request.multiSelect);
+  gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(chooser), TRUE);
+  for (const FileFilter& filter : request.filters) AddFilter(GTK_FILE_CHOOSER(chooser), filter);
+  bool chosen = false;
+  if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+    // File names in the file system's own bytes: the settings file stores them as they are.
+    GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(chooser));
+    for (GSList* n = names; n; n = n->next) paths->emplace_back(static_cast<const char*>(n->data));
+    g_slist_free_full(names, g_free);
+    chosen = !paths->empty();
+  }
+  gtk_widget_destroy(chooser);
+  return chosen;
+}
+
+}  // namespace fw
