@@ -1,0 +1,145 @@
+// The real program in settings mode on a private X server: the dialog it shows, keyboard input
+// that changes a check box and an edit, Enter that saves, Escape that leaves the file alone.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "tests/e2e/support/SaverSession.h"
+
+namespace {
+
+using e2e::DescribeStatus;
+using e2e::SaverSession;
+
+constexpr const char* kTitle = "Pictalune Version2.2";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Every key, in the order the dialog writes them, so a save changes values in place.
+std::string Settings(const std::string& filez, const std::string& random, const std::string& zoomLevel) {
+  return "[General]\nFilez=" + filez + "\nRandom=" + random +
+         "\nMaximize=False\nShrink=True\nZoomEffect=True\nZooming=True\nZoomLevel=" + zoomLevel +
+         "\nFixedTime=False\nFixedTimeCount=50\nMargin=False\nTopMargin=16\nLeftMargin=16\nBottomMargin=16\n"
+         "RightMargin=16\n";
+}
+
+// Writes the window's pixels as a binary PPM, which the project's README shows as a PNG.
+void SavePpm(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  std::fprintf(f, "P6\n%d %d\n255\n", width, height);
+  for (std::uint32_t p : pixels) {
+    const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                  static_cast<unsigned char>(p)};
+    std::fwrite(rgb, 1, 3, f);
+  }
+  std::fclose(f);
+}
+
+class E2eSettingsDialog : public ::testing::Test {
+protected:
+  E2eSettingsDialog() : s(1024, 768) {
+    a = s.Home().Sub("pics") + "/a.txt";
+    b = s.Home().Path() + "/pics/b.txt";
+    WriteFile(a, "[MojieName=a]\n[END]\n");
+    WriteFile(b, "[MojieName=b]\n[END]\n");
+    ini = s.ConfigDir() + "/Gravnel.ini";
+    WriteFile(ini, Settings(a + ";" + s.Home().Path() + "/gone.txt;" + b + ";", "False", "100"));
+  }
+
+  // Starts `gravnel /C` and waits for its dialog; the pointer rests on it so that, with no
+  // window manager, the keyboard reaches it.
+  e2e::WindowInfo Open(e2e::ChildProcess& p) {
+    auto w = s.Client().WaitForWindow(
+        [&](const e2e::WindowInfo& i) { return i.pid == p.Pid() && i.title == kTitle && i.mapped; }, 10000);
+    if (!w) {
+      ADD_FAILURE() << "no dialog; " << DescribeStatus(p.WaitExit(0));
+      return {};
+    }
+    s.Xdotool({"mousemove", std::to_string(w->x + w->width / 2), std::to_string(w->y + w->height - 5)});
+    return *w;
+  }
+
+  SaverSession s;
+  std::string a, b, ini;
+};
+
+TEST_F(E2eSettingsDialog, ShowsTheDialogCentredAndEnterSavesTheKeyboardsChanges) {
+  auto p = s.Start({"/C"});
+  const e2e::WindowInfo w = Open(p);
+  ASSERT_NE(w.id, 0u);
+  EXPECT_NEAR(w.x + w.width / 2, 512, 2);
+  EXPECT_NEAR(w.y + w.height / 2, 384, 2);
+  EXPECT_GT(w.width, 300);
+  EXPECT_GT(w.height, 300);
+
+  const auto pixels = s.Client().Capture(w.x, w.y, w.width, w.height);
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(w.width) * static_cast<size_t>(w.height));
+  std::set<std::uint32_t> colours(pixels.begin(), pixels.end());
+  EXPECT_GT(colours.size(), 10u) << "a drawn dialog, not an empty window";
+#ifdef GRAVNEL_E2E_OUTPUT_DIR
+  SavePpm(std::string(GRAVNEL_E2E_OUTPUT_DIR) + "/settings-dialog.ppm", pixels, w.width, w.height);
+#endif
+
+  // The focus starts on the list; Tab skips the disabled Delete, Up and Down and the hidden
+  // Preview: Add, then Random, whose box Space checks. Five more reach the ZoomLevel edit, whose
+  // text the focus selects, so typing replaces it.
+  ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "Tab", "Tab", "space"}), 0);
+  ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "Tab", "Tab", "Tab", "Tab", "Tab"}), 0);
+  ASSERT_EQ(s.Xdotool({"type", "--delay", "40", "250"}), 0);
+  ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);
+  const auto status = p.WaitExit(5000);
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status);
+  // The missing file left the list at open, and is not written back.
+  EXPECT_EQ(ReadFile(ini), Settings(a + ";" + b + ";", "True", "250"));
+}
+
+TEST_F(E2eSettingsDialog, EscapeLeavesTheFileByteForByteUnchanged) {
+  const std::string before = ReadFile(ini);
+  auto p = s.Start({"/C"});
+  ASSERT_NE(Open(p).id, 0u);
+  ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "Tab", "Tab", "space", "Tab", "Tab", "Tab", "Tab", "Tab"}), 0);
+  ASSERT_EQ(s.Xdotool({"type", "--delay", "40", "7"}), 0);
+  ASSERT_EQ(s.Xdotool({"key", "Escape"}), 0);
+  const auto status = p.WaitExit(5000);
+  ASSERT_TRUE(status && WIFEXITED(*status)) << DescribeStatus(status);
+  EXPECT_EQ(ReadFile(ini), before);
+}
+
+TEST_F(E2eSettingsDialog, AStoredValueOutOfRangeIsReportedBeforeTheDialogAndOkIsRefused) {
+  WriteFile(ini, Settings(a + ";", "False", "0"));
+  const std::string before = ReadFile(ini);
+  auto p = s.Start({"/C"});
+  // The framework's message comes first, modal to the dialog.
+  auto message = s.Client().WaitForWindow(
+      [&](const e2e::WindowInfo& i) { return i.pid == p.Pid() && i.title == "Gravnel" && i.mapped; }, 10000);
+  ASSERT_TRUE(message) << DescribeStatus(p.WaitExit(0));
+  s.Xdotool({"mousemove", std::to_string(message->x + message->width / 2), std::to_string(message->y + 5)});
+  ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);
+  const e2e::WindowInfo w = Open(p);
+  ASSERT_NE(w.id, 0u);
+  ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);  // OK: refused, the message again
+  auto again = s.Client().WaitForWindow(
+      [&](const e2e::WindowInfo& i) { return i.pid == p.Pid() && i.title == "Gravnel" && i.mapped; }, 5000);
+  ASSERT_TRUE(again);
+  s.Xdotool({"mousemove", std::to_string(again->x + again->width / 2), std::to_string(again->y + 5)});
+  ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);
+  EXPECT_TRUE(p.Running());
+  s.Xdotool({"mousemove", std::to_string(w.x + w.width / 2), std::to_string(w.y + w.height - 5)});
+  ASSERT_EQ(s.Xdotool({"key", "Escape"}), 0);
+  EXPECT_TRUE(p.WaitExit(5000));
+  EXPECT_EQ(ReadFile(ini), before);
+}
+
+}  // namespace
