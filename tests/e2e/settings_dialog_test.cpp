@@ -2,6 +2,7 @@
 // that changes a check box and an edit, Enter that saves, Escape that leaves the file alone.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,6 +72,9 @@ protected:
     return *w;
   }
 
+  // What the program printed, for a failure's message.
+  std::string Log() const { return "\n" + ReadFile(s.Home().Path() + "/gravnel.log"); }
+
   SaverSession s;
   std::string a, b, ini;
 };
@@ -84,9 +88,15 @@ TEST_F(E2eSettingsDialog, ShowsTheDialogCentredAndEnterSavesTheKeyboardsChanges)
   EXPECT_GT(w.width, 300);
   EXPECT_GT(w.height, 300);
 
-  const auto pixels = s.Client().Capture(w.x, w.y, w.width, w.height);
+  // Mapped comes before painted: the capture waits until the controls are drawn.
+  std::vector<std::uint32_t> pixels;
+  std::set<std::uint32_t> colours;
+  for (int waited = 0; waited < 5000 && colours.size() <= 10; waited += 50) {
+    if (waited > 0) usleep(50 * 1000);
+    pixels = s.Client().Capture(w.x, w.y, w.width, w.height);
+    colours = std::set<std::uint32_t>(pixels.begin(), pixels.end());
+  }
   ASSERT_EQ(pixels.size(), static_cast<size_t>(w.width) * static_cast<size_t>(w.height));
-  std::set<std::uint32_t> colours(pixels.begin(), pixels.end());
   EXPECT_GT(colours.size(), 10u) << "a drawn dialog, not an empty window";
 #ifdef GRAVNEL_E2E_OUTPUT_DIR
   SavePpm(std::string(GRAVNEL_E2E_OUTPUT_DIR) + "/settings-dialog.ppm", pixels, w.width, w.height);
@@ -100,7 +110,7 @@ TEST_F(E2eSettingsDialog, ShowsTheDialogCentredAndEnterSavesTheKeyboardsChanges)
   ASSERT_EQ(s.Xdotool({"type", "--delay", "40", "250"}), 0);
   ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);
   const auto status = p.WaitExit(5000);
-  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status);
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status) << Log();
   // The missing file left the list at open, and is not written back.
   EXPECT_EQ(ReadFile(ini), Settings(a + ";" + b + ";", "True", "250"));
 }
@@ -113,7 +123,7 @@ TEST_F(E2eSettingsDialog, EscapeLeavesTheFileByteForByteUnchanged) {
   ASSERT_EQ(s.Xdotool({"type", "--delay", "40", "7"}), 0);
   ASSERT_EQ(s.Xdotool({"key", "Escape"}), 0);
   const auto status = p.WaitExit(5000);
-  ASSERT_TRUE(status && WIFEXITED(*status)) << DescribeStatus(status);
+  ASSERT_TRUE(status && WIFEXITED(*status)) << DescribeStatus(status) << Log();
   EXPECT_EQ(ReadFile(ini), before);
 }
 

@@ -19,8 +19,13 @@ std::string SaverSession::Binary() {
 }
 
 std::vector<std::string> SaverSession::Environment() const {
-  return {"DISPLAY=" + m_server.Display(), "HOME=" + m_home.Path(), "XDG_CONFIG_HOME=" + ConfigDir(),
-          "PATH=/usr/local/bin:/usr/bin:/bin"};
+  std::vector<std::string> env{"DISPLAY=" + m_server.Display(), "HOME=" + m_home.Path(),
+                               "XDG_CONFIG_HOME=" + ConfigDir(), "PATH=/usr/local/bin:/usr/bin:/bin"};
+  // A sanitizer build of the program reads its options (and the suppressions of the libraries'
+  // own leaks) from the test run.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  return env;
 }
 
 ChildProcess SaverSession::Start(const std::vector<std::string>& args) {
