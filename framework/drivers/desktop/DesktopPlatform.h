@@ -1,5 +1,5 @@
 // The back ends of the desktop program, made in this one place: the X11 window system and the
-// FreeType text engine (the GTK dialogs join them here).
+// FreeType text engine, and the GTK dialogs.
 #pragma once
 
 #include <memory>
