@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <vector>
 
 #include "framework/wnd/Msg.h"
 
@@ -19,8 +19,8 @@ public:
   // pointer's messages from input are preceded by WM_SETCURSOR when they are dispatched.
   bool Post(const MSG& msg, bool fromInput = false);
   bool Pop(MSG* out, bool* fromInput = nullptr);
-  bool Empty() const { return m_messages.empty(); }
-  std::size_t Size() const { return m_messages.size(); }
+  bool Empty() const { return m_count == 0; }
+  std::size_t Size() const { return m_count; }
   // A destroyed window's messages are never delivered.
   void RemoveFor(HWND hwnd);
 
@@ -34,7 +34,10 @@ private:
     MSG msg;
     bool fromInput;
   };
-  std::deque<Entry> m_messages;
+  // A ring that keeps its room: a loop that posts and takes one message per tick allocates nothing.
+  std::vector<Entry> m_ring;
+  std::size_t m_head = 0;
+  std::size_t m_count = 0;
   bool m_quit = false;
   int m_quitCode = 0;
 };

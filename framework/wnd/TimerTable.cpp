@@ -48,10 +48,16 @@ int TimerTable::MsUntilNextDue(std::int64_t nowMs) const {
 }
 
 void TimerTable::TakeDue(std::int64_t nowMs, std::vector<MSG>& out) {
-  std::vector<Timer*> due;
+  // The scratch list keeps its room between ticks: an idle tick allocates nothing.
+  std::vector<Timer*>& due = m_scratch;
+  due.clear();
   for (Timer& t : m_timers)
     if (t.dueMs <= nowMs) due.push_back(&t);
-  std::stable_sort(due.begin(), due.end(), [](const Timer* a, const Timer* b) { return a->dueMs < b->dueMs; });
+  // Earliest first, table order among equals (a plain sort keyed on both allocates nothing).
+  if (due.size() > 1)
+    std::sort(due.begin(), due.end(), [](const Timer* a, const Timer* b) {
+      return a->dueMs != b->dueMs ? a->dueMs < b->dueMs : a < b;
+    });
   for (Timer* t : due) {
     MSG m;
     m.hwnd = t->hwnd;

@@ -41,6 +41,7 @@ private:
     std::int64_t dueMs;
   };
   std::vector<Timer> m_timers;
+  std::vector<Timer*> m_scratch;
 };
 
 }  // namespace fw

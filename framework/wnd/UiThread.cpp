@@ -61,6 +61,11 @@ LoopState UiThread::TakeInput(int timeoutMs) {
 }
 
 LoopState UiThread::PumpPending() {
+  // The window system was just asked (by Wait) when it woke the loop: asking again before the
+  // timers would only cost a wake-up's worth of system calls on every tick. After the work, the
+  // next Wait asks at once; it returns at once when input came meanwhile.
+  bool asked = m_inputFresh;
+  m_inputFresh = false;
   for (;;) {
     MSG msg;
     bool fromInput = false;
@@ -69,9 +74,12 @@ LoopState UiThread::PumpPending() {
       continue;
     }
     if (m_queue.QuitPosted()) return LoopState::Quit;
-    LoopState s = TakeInput(0);
-    if (s != LoopState::Idle) return s;
-    if (!m_queue.Empty()) continue;
+    if (!asked) {
+      asked = true;
+      LoopState s = TakeInput(0);
+      if (s != LoopState::Idle) return s;
+      if (!m_queue.Empty()) continue;
+    }
     // Timers come last: a WM_TIMER is made only when nothing else is waiting.
     m_due.clear();
     m_timers.TakeDue(NowMs(), m_due);
@@ -82,7 +90,9 @@ LoopState UiThread::PumpPending() {
 
 LoopState UiThread::Wait() {
   if (!m_queue.Empty() || m_queue.QuitPosted()) return LoopState::Idle;
-  return TakeInput(m_timers.MsUntilNextDue(NowMs()));
+  LoopState s = TakeInput(m_timers.MsUntilNextDue(NowMs()));
+  m_inputFresh = true;
+  return s;
 }
 
 void UiThread::Dispatch(const MSG& msg, bool fromInput) {

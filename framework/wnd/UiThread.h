@@ -65,6 +65,7 @@ private:
   WndClassTable m_classes;
   MSG m_current;
   HCURSOR m_cursor = nullptr;
+  bool m_inputFresh = false;  // Wait has just taken what the window system had
   std::vector<WindowEvent> m_events;
   std::vector<MSG> m_due;
 };

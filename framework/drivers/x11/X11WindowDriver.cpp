@@ -49,6 +49,7 @@ X11WindowDriver::X11WindowDriver(Display* display)
     : m_display(display), m_errors(display), m_atoms(display), m_topLevels(display, m_atoms, m_errors) {
   XSetIOErrorExitHandler(display, &X11WindowDriver::OnConnectionLost, this);
   m_presenter = std::make_unique<X11PutImagePresenter>(display);
+  m_primary = PrimaryScreenRect(display);
   // The blank cursor: a 1x1 pixmap cursor whose mask shows nothing.
   Window root = DefaultRootWindow(display);
   Pixmap empty = XCreatePixmap(display, root, 1, 1, 1);
@@ -83,18 +84,20 @@ void X11WindowDriver::SetPresenter(std::unique_ptr<X11Presenter> presenter) {
   if (presenter) m_presenter = std::move(presenter);
 }
 
-POINT X11WindowDriver::Origin() {
-  RECT r = PrimaryScreenRect(m_display);
-  return POINT{r.left, r.top};
-}
+POINT X11WindowDriver::Origin() { return POINT{m_primary.left, m_primary.top}; }
 
 SIZE X11WindowDriver::PrimaryScreenSize() {
   if (m_lost) return SIZE{0, 0};
-  RECT r = PrimaryScreenRect(m_display);
-  return SIZE{r.right - r.left, r.bottom - r.top};
+  m_talked = true;
+  m_primary = PrimaryScreenRect(m_display);
+  return SIZE{m_primary.right - m_primary.left, m_primary.bottom - m_primary.top};
 }
 
-int X11WindowDriver::LogicalDpiY() { return m_lost ? 96 : ResourceDpiY(m_display); }
+int X11WindowDriver::LogicalDpiY() {
+  if (m_lost) return 96;
+  m_talked = true;
+  return ResourceDpiY(m_display);
+}
 
 std::int64_t X11WindowDriver::NowMs() { return MonotonicMs(); }
 
@@ -111,8 +114,11 @@ void X11WindowDriver::WatchTermination() {
 
 HWND X11WindowDriver::CreateWindow(const WindowCreateParams& p) {
   if (m_lost) return 0;
+  m_talked = true;
   int screen = DefaultScreen(m_display);
   Window root = RootWindow(m_display, screen);
+  // Positions are relative to the primary screen, as they were when the size was asked for.
+  m_primary = PrimaryScreenRect(m_display);
   POINT origin = Origin();
   bool visible = (p.style & WS_VISIBLE) != 0;
   bool popup = (p.style & WS_POPUP) != 0;
@@ -198,6 +204,7 @@ void X11WindowDriver::ReportInitialPointer(Window w) {
 void X11WindowDriver::DestroyWindow(HWND hwnd) {
   auto it = m_own.find(hwnd);
   if (it == m_own.end()) return;
+  m_talked = true;
   m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [&](const WindowEvent& e) { return e.hwnd == hwnd; }),
                   m_pending.end());
   bool grabbed = it->second.grabbed;
@@ -214,6 +221,7 @@ void X11WindowDriver::DestroyWindow(HWND hwnd) {
 
 void X11WindowDriver::SetWindowTitle(HWND hwnd, const CString& title) {
   if (m_lost || !hwnd) return;
+  m_talked = true;
   // The system's titles are ASCII, which is the same in both encodings.
   auto bytes = reinterpret_cast<const unsigned char*>(title.Str().data());
   int n = title.GetLength();
@@ -222,17 +230,25 @@ void X11WindowDriver::SetWindowTitle(HWND hwnd, const CString& title) {
   XFlush(m_display);
 }
 
-HWND X11WindowDriver::FirstTopLevelWindow() { return m_lost ? 0 : m_topLevels.First(); }
+HWND X11WindowDriver::FirstTopLevelWindow() {
+  m_talked = true;
+  return m_lost ? 0 : m_topLevels.First();
+}
 
-HWND X11WindowDriver::NextTopLevelWindow(HWND after) { return m_lost ? 0 : m_topLevels.Next(after); }
+HWND X11WindowDriver::NextTopLevelWindow(HWND after) {
+  m_talked = true;
+  return m_lost ? 0 : m_topLevels.Next(after);
+}
 
 bool X11WindowDriver::GetWindowTitle(HWND hwnd, CString* title) {
   if (m_lost || !hwnd) return false;
+  m_talked = true;
   return m_topLevels.Title(hwnd, title);
 }
 
 bool X11WindowDriver::PostCloseToForeignWindow(HWND hwnd) {
   if (m_lost || !hwnd) return false;
+  m_talked = true;
   unsigned long before = m_errors.Count();
   // Only a window that takes the window manager's close request gets one.
   Atom* protocols = nullptr;
@@ -298,12 +314,18 @@ WaitResult X11WindowDriver::WaitForEvents(int timeoutMs, std::vector<WindowEvent
   const std::int64_t deadline = timeoutMs < 0 ? -1 : MonotonicMs() + timeoutMs;
   for (;;) {
     if (m_lost) return WaitResult::ConnectionLost;
+    if (m_talked) {
+      // Sends what is still buffered and takes in what arrived with the replies, so that the
+      // sleep below starts with nothing unseen. Idle ticks that talked to nobody skip it: then
+      // poll() is the only system call of a tick.
+      m_talked = false;
+      XFlush(m_display);
+      if (m_lost) return WaitResult::ConnectionLost;
+    }
     std::size_t before = out.size();
     DrainQueued(out);
     if (m_lost) return WaitResult::ConnectionLost;
     if (out.size() > before) return WaitResult::Ok;
-    XFlush(m_display);
-    if (m_lost) return WaitResult::ConnectionLost;
 
     int wait = -1;
     if (deadline >= 0) wait = static_cast<int>(std::max<std::int64_t>(0, deadline - MonotonicMs()));
@@ -324,6 +346,7 @@ WaitResult X11WindowDriver::WaitForEvents(int timeoutMs, std::vector<WindowEvent
     if (fds[0].revents & (POLLIN | POLLHUP)) {
       // Reads what arrived; a closed connection shows up here as Xlib's I/O error.
       XEventsQueued(m_display, QueuedAfterReading);
+      m_talked = true;
       continue;
     }
     if (n == 0) return WaitResult::Ok;  // the timeout: a timer is due
@@ -334,12 +357,14 @@ bool X11WindowDriver::CanAddTimer(HWND, UINT_PTR) { return true; }
 
 void X11WindowDriver::ActivateScreenSaver() {
   if (m_lost) return;
+  m_talked = true;
   XForceScreenSaver(m_display, ScreenSaverActive);
   XFlush(m_display);
 }
 
 void X11WindowDriver::SetPointerVisible(bool visible) {
   if (m_lost) return;
+  m_talked = true;
   for (auto& [w, own] : m_own) {
     if (!visible)
       XDefineCursor(m_display, w, m_blankCursor);
@@ -351,6 +376,7 @@ void X11WindowDriver::SetPointerVisible(bool visible) {
 
 bool X11WindowDriver::GetClientSize(HWND hwnd, SIZE* size) {
   if (m_lost || !hwnd) return false;
+  m_talked = true;
   XWindowAttributes a;
   unsigned long before = m_errors.Count();
   if (!XGetWindowAttributes(m_display, hwnd, &a) || !m_errors.CleanSince(before)) return false;
@@ -368,6 +394,7 @@ Window X11WindowDriver::DrawWindow(HWND target) {
 
 bool X11WindowDriver::BeginDraw(HWND target, Surface* out) {
   if (m_lost) return false;
+  m_talked = true;
   Window w = DrawWindow(target);
   if (!w) return false;
   XWindowAttributes a;
@@ -381,6 +408,7 @@ bool X11WindowDriver::BeginDraw(HWND target, Surface* out) {
 
 void X11WindowDriver::EndDraw(HWND target, const RECT& dirty) {
   if (m_lost) return;
+  m_talked = true;
   if (Window w = DrawWindow(target)) m_presenter->End(w, dirty);
 }
 

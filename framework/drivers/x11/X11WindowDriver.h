@@ -75,6 +75,9 @@ private:
   std::map<Window, OwnWindow> m_own;
   std::vector<WindowEvent> m_pending;  // made by the driver itself (the first pointer position)
   bool m_lost = false;
+  // A request went out (or a reply came in) since the last wait: the wait flushes first.
+  bool m_talked = true;
+  RECT m_primary{};  // the primary screen as last asked; input positions are relative to it
   int m_signalFd = -1;
 };
 

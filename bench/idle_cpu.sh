@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The idle cost of the saver: `gravnel /S` runs on a private Xvfb for DURATION seconds beside a
+# bare process that wakes every 100 ms in poll() (idle_poll_peer), both started together in the
+# same run; prints the CPU time (from /proc/PID/schedstat) of each, per round and as medians, and
+# their ratio. The idle figure counts from one second after the start, so the one-time start-up
+# (loading libraries, connecting, finding fonts) is shown apart from the cost of running idle.
+# Goal: idle, the saver at most 1.5 times the bare loop.
+# Usage: bench/idle_cpu.sh [BUILD_DIR] [ROUNDS] [DURATION_SECONDS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build"}
+rounds=${2:-3}
+duration=${3:-30}
+gravnel="$build/gravnel"
+peer="$build/bench/idle_poll_peer"
+[ -x "$gravnel" ] && [ -x "$peer" ] || "$root/scripts/build" "$build"
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private server; it writes its display number to the descriptor it is given.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=":$(head -1 "$work/display")"
+# Two configurations: "idle" holds the first picture (FixedTime with a count beyond the run), so
+# after the first tick the saver only ticks; "show" is the default slide show, a new full-screen
+# picture every 2.1 s, for comparison.
+mkdir -p "$work/idle/.config" "$work/show/.config"
+printf '[General]\r\nFixedTime=True\r\nFixedTimeCount=1000000\r\n' >"$work/idle/.config/Gravnel.ini"
+
+cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
+median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+measure() {
+  local config=$1
+  for round in $(seq "$rounds"); do
+    env -i DISPLAY="$display" HOME="$work/$config" XDG_CONFIG_HOME="$work/$config/.config" PATH=/usr/bin:/bin \
+      "$gravnel" /S >/dev/null 2>&1 &
+    saver=$!
+    "$peer" &
+    bare=$!
+    sleep 1
+    if ! kill -0 "$saver" 2>/dev/null; then
+      echo "idle_cpu: the saver ended before the measurement" >&2
+      exit 1
+    fi
+    s0=$(cpu_ns "$saver"); b0=$(cpu_ns "$bare")
+    sleep "$duration"
+    s1=$(cpu_ns "$saver"); b1=$(cpu_ns "$bare")
+    kill -TERM "$saver" "$bare"
+    wait "$saver" || true
+    wait "$bare" 2>/dev/null || true
+    echo "$((s1 - s0))" >>"$work/$config.saver"; echo "$((b1 - b0))" >>"$work/$config.peer"; echo "$s0" >>"$work/$config.start"
+    awk -v c="$config" -v r="$round" -v d="$duration" -v s="$((s1 - s0))" -v b="$((b1 - b0))" -v st="$s0" 'BEGIN {
+      printf "%s round %d: %d s: gravnel /S %.2f ms CPU, bare poll loop %.2f ms CPU (saver start-up %.1f ms)\n",
+        c, r, d, s / 1e6, b / 1e6, st / 1e6 }'
+  done
+
+  ms=$(median <"$work/$config.saver"); mb=$(median <"$work/$config.peer"); mst=$(median <"$work/$config.start")
+  awk -v c="$config" -v n="$rounds" -v d="$duration" -v s="$ms" -v b="$mb" -v st="$mst" 'BEGIN {
+    printf "%s: median of %d rounds of %d s: gravnel /S %.2f ms CPU, bare 100 ms poll loop %.2f ms CPU, ratio %.2f%s; saver start-up %.1f ms CPU\n",
+      c, n, d, s / 1e6, b / 1e6, (b > 0 ? s / b : 0), (c == "idle" ? " (goal <= 1.5)" : ""), st / 1e6 }'
+}
+
+measure idle
+[ "${IDLE_ONLY:-}" = 1 ] || measure show
