@@ -1,4 +1,5 @@
 // GTK's message dialog and file chooser for the framework's message boxes and file-open dialog.
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -46,6 +47,20 @@ void AddFilter(GtkFileChooser* chooser, const FileFilter& filter) {
   gtk_file_chooser_add_filter(chooser, f);  // the chooser takes the filter's floating reference
 }
 
+// The chooser sizes itself from its font when it is shown, which can exceed a small screen: it is
+// kept within the screen's work area (the user may still resize it).
+void KeepOnScreen(GtkWidget* chooser, gpointer) {
+  GdkRectangle area{0, 0, 1024, 768};
+  if (GdkMonitor* monitor = gdk_display_get_primary_monitor(gtk_widget_get_display(chooser)))
+    gdk_monitor_get_workarea(monitor, &area);
+  int width = 0, height = 0;
+  gtk_window_get_size(GTK_WINDOW(chooser), &width, &height);
+  const int maxWidth = area.width * 9 / 10, maxHeight = area.height * 9 / 10;
+  if (width <= maxWidth && height <= maxHeight) return;
+  gtk_window_resize(GTK_WINDOW(chooser), std::min(width, maxWidth), std::min(height, maxHeight));
+  gtk_window_move(GTK_WINDOW(chooser), area.x + area.width / 20, area.y + area.height / 20);
+}
+
 }  // namespace
 
 int GtkDialogDriver::MessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) {
@@ -69,10 +84,16 @@ bool GtkDialogDriver::GetOpenFileNames(DialogHandle owner, const FileOpenRequest
   GtkWidget* chooser = gtk_file_chooser_dialog_new("Open", OwnerWindow(owner), GTK_FILE_CHOOSER_ACTION_OPEN,
                                                    "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+  g_signal_connect_after(chooser, "map", G_CALLBACK(KeepOnScreen), nullptr);
   gtk_window_set_modal(GTK_WINDOW(chooser), TRUE);
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), request.multiSelect);
   gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(chooser), TRUE);
   for (const FileFilter& filter : request.filters) AddFilter(GTK_FILE_CHOOSER(chooser), filter);
+  // The platform's open dialog starts in the current directory, not in a list of recent files.
+  if (gchar* cwd = g_get_current_dir()) {
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), cwd);
+    g_free(cwd);
+  }
   bool chosen = false;
   if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
     // File names in the file system's own bytes: the settings file stores them as they are.
