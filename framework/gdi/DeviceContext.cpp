@@ -2,6 +2,7 @@
 #include "framework/gdi/DeviceContext.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "framework/drivers/WindowDriver.h"
@@ -86,7 +87,12 @@ void FillSolid(HDC hdc, const RECT& rect, COLORREF color) {
   const RECT r = Intersect(rect, hdc->Bounds());
   if (IsEmpty(r)) return;
   const std::uint32_t pixel = PixelFromColor(color);
-  for (LONG y = r.top; y < r.bottom; ++y) std::fill(s.Row(y) + r.left, s.Row(y) + r.right, pixel);
+  // One row by hand, the others copied from it: the library's copy runs at memory speed, a
+  // plain loop does not at every optimisation level, and a full-screen fill is on every picture.
+  std::uint32_t* first = s.Row(r.top) + r.left;
+  const std::size_t width = static_cast<std::size_t>(r.right - r.left);
+  std::fill(first, first + width, pixel);
+  for (LONG y = r.top + 1; y < r.bottom; ++y) std::memcpy(s.Row(y) + r.left, first, width * sizeof(std::uint32_t));
   hdc->AddDirty(r);
 }
 

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fw {
 namespace {
 
@@ -48,6 +52,27 @@ bool MakeAxis(std::int64_t d, std::int64_t dn, std::int64_t s, std::int64_t sn, 
   return true;
 }
 
+// a[k] &= b[k]: the AND of whole rows is most of a shrink's work, so it goes four pixels at a
+// time where the processor has SSE2 (every x86-64 does), else two per 64-bit word.
+void AndInto(std::uint32_t* __restrict a, const std::uint32_t* __restrict b, std::size_t n) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 4 <= n; k += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + k), _mm_and_si128(x, y));
+  }
+#endif
+  for (; k + 2 <= n; k += 2) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + k, 8);
+    std::memcpy(&y, b + k, 8);
+    x &= y;
+    std::memcpy(a + k, &x, 8);
+  }
+  for (; k < n; ++k) a[k] &= b[k];
+}
+
 }  // namespace
 
 bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd, int hd,
@@ -72,6 +97,12 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
   // Source columns of the visible part: the AND of several rows is formed over these only.
   const int srcColFirst = std::min(cols.spans.front().begin, cols.spans.back().begin);
   const int srcColEnd = std::max(cols.spans.front().end, cols.spans.back().end);
+  // Enlarging: each destination column takes one source column.
+  std::vector<int> columns;
+  if (!shrinkX) {
+    columns.resize(visibleWidth);
+    for (std::size_t k = 0; k < visibleWidth; ++k) columns[k] = cols.spans[k].begin;
+  }
   std::vector<std::uint32_t> acc;
   if (shrinkX || shAbs > (hd < 0 ? -std::int64_t{hd} : hd)) acc.resize(static_cast<std::size_t>(srcColEnd - srcColFirst));
 
@@ -90,22 +121,23 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
       line = src.Row(rs.begin) + srcColFirst;
     } else {
       // AND the covered source rows first: contiguous, so the compiler vectorises it.
-      std::memcpy(acc.data(), src.Row(rs.begin) + srcColFirst, acc.size() * sizeof(std::uint32_t));
-      for (int y = rs.begin + 1; y < rs.end; ++y) {
-        const std::uint32_t* s = src.Row(y) + srcColFirst;
-        for (std::size_t k = 0; k < acc.size(); ++k) acc[k] &= s[k];
-      }
-      line = acc.data();
+      std::uint32_t* __restrict a = acc.data();
+      const std::size_t n = acc.size();
+      std::memcpy(a, src.Row(rs.begin) + srcColFirst, n * sizeof(std::uint32_t));
+      for (int y = rs.begin + 1; y < rs.end; ++y) AndInto(a, src.Row(y) + srcColFirst, n);
+      line = a;
     }
     if (shrinkX) {
+      const std::uint32_t* from = line - srcColFirst;
       for (std::size_t k = 0; k < visibleWidth; ++k) {
         const Span cs = cols.spans[k];
-        std::uint32_t v = line[cs.begin - srcColFirst];
-        for (int x = cs.begin + 1; x < cs.end; ++x) v &= line[x - srcColFirst];
+        std::uint32_t v = from[cs.begin];
+        for (int x = cs.begin + 1; x < cs.end; ++x) v &= from[x];
         out[k] = v;
       }
     } else {
-      for (std::size_t k = 0; k < visibleWidth; ++k) out[k] = line[cols.spans[k].begin - srcColFirst];
+      const std::uint32_t* from = line - srcColFirst;
+      for (std::size_t k = 0; k < visibleWidth; ++k) out[k] = from[columns[k]];
     }
     previous = out;
     previousSpan = rs;
