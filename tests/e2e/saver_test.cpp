@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "tests/e2e/support/SaverSession.h"
 
@@ -19,6 +20,10 @@ bool ExitedWith(const std::optional<int>& status, int code) {
 
 TEST(E2eSaver, ShowsABlackFullScreenWindowWithoutCursor) {
   SaverSession s(640, 480);
+  // The show's only file holds no picture, so nothing is ever drawn over the black background
+  // (otherwise the first picture arrives on the first tick, racing the capture below).
+  std::ofstream(s.Home().Path() + "/empty.txt") << "no picture\n";
+  std::ofstream(s.ConfigDir() + "/Gravnel.ini") << "[General]\nFilez=" << s.Home().Path() << "/empty.txt;\n";
   auto saver = s.Start({"/S"});
   auto w = s.WaitForMappedWindowOf(saver);
   ASSERT_TRUE(w) << "no window mapped; " << DescribeStatus(saver.WaitExit(0));
