@@ -115,6 +115,42 @@ TEST_F(E2eSettingsDialog, ShowsTheDialogCentredAndEnterSavesTheKeyboardsChanges)
   EXPECT_EQ(ReadFile(ini), Settings(a + ";" + b + ";", "True", "250"));
 }
 
+TEST_F(E2eSettingsDialog, AddTakesAFileFromGtksChooserToTheTopOfTheList) {
+  const std::string c = s.Home().Path() + "/pics/c.txt";
+  WriteFile(c, "[MojieName=c]\n[END]\n");
+  auto p = s.Start({"/C"});
+  const e2e::WindowInfo w = Open(p);
+  ASSERT_NE(w.id, 0u);
+  ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "Tab", "space"}), 0);  // Add
+  auto chooser = s.Client().WaitForWindow(
+      [&](const e2e::WindowInfo& i) { return i.pid == p.Pid() && i.title == "Open" && i.mapped; }, 10000);
+  ASSERT_TRUE(chooser) << DescribeStatus(p.WaitExit(0)) << Log();
+  usleep(500 * 1000);  // the chooser sizes itself once shown, then is kept within the screen
+  for (const e2e::WindowInfo& i : s.Client().WindowsOf(p.Pid()))
+    if (i.id == chooser->id) chooser = i;
+  EXPECT_LE(chooser->x + chooser->width, 1024);
+  EXPECT_LE(chooser->y + chooser->height, 768);
+  EXPECT_GE(chooser->x, 0);
+  EXPECT_GE(chooser->y, 0);
+  s.Xdotool({"mousemove", std::to_string(chooser->x + chooser->width / 2), std::to_string(chooser->y + chooser->height / 2)});
+  ASSERT_EQ(s.Xdotool({"key", "ctrl+l"}), 0);
+  ASSERT_EQ(s.Xdotool({"type", "--delay", "20", c}), 0);
+  ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);
+  for (int waited = 0; waited < 5000; waited += 50) {
+    const auto windows = s.Client().WindowsOf(p.Pid());
+    if (std::none_of(windows.begin(), windows.end(), [](const e2e::WindowInfo& i) { return i.title == "Open" && i.mapped; }))
+      break;
+    usleep(50 * 1000);
+  }
+  s.Xdotool({"mousemove", std::to_string(w.x + w.width / 2), std::to_string(w.y + w.height - 5)});
+  // The focus is still on Add, where Enter would press Add again, as on the platform: back to
+  // the list first, where Enter is OK.
+  ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "shift+Tab", "Return"}), 0);
+  const auto status = p.WaitExit(5000);
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status) << Log();
+  EXPECT_EQ(ReadFile(ini), Settings(c + ";" + a + ";" + b + ";", "False", "100"));
+}
+
 TEST_F(E2eSettingsDialog, EscapeLeavesTheFileByteForByteUnchanged) {
   const std::string before = ReadFile(ini);
   auto p = s.Start({"/C"});

@@ -20,7 +20,10 @@ std::string SaverSession::Binary() {
 
 std::vector<std::string> SaverSession::Environment() const {
   std::vector<std::string> env{"DISPLAY=" + m_server.Display(), "HOME=" + m_home.Path(),
-                               "XDG_CONFIG_HOME=" + ConfigDir(), "PATH=/usr/local/bin:/usr/bin:/bin"};
+                               "XDG_CONFIG_HOME=" + ConfigDir(), "PATH=/usr/local/bin:/usr/bin:/bin",
+                               // GTK's own settings (the file chooser's) stay in memory: a test
+                               // machine has no session bus to store them through.
+                               "GSETTINGS_BACKEND=memory"};
   // A sanitizer build of the program reads its options (and the suppressions of the libraries'
   // own leaks) from the test run.
   for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
