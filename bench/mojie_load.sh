@@ -31,14 +31,24 @@ r={b['run_name'].split('/')[0]:b['real_time'] for b in d['benchmarks'] if b.get(
 print(r['BM_LoadMojieFile'], r['BM_SplitLinesOnly'], r['BM_TouchFreshMemory'])")
 read -r load split touch <<<"$load_ms"
 
-python3 - "$size" "$wc_ms" "$load" "$split" "$touch" "$rss_kb" "$runs" <<'PY'
+# The same load when glibc keeps freed heap for the next file instead of handing it back to the
+# kernel and faulting it in again: how much of the load is page faults on this machine.
+GLIBC_TUNABLES=glibc.malloc.trim_threshold=4000000000 "$bench" --benchmark_filter=BM_LoadMojieFile \
+  --benchmark_repetitions="$runs" --benchmark_format=json --benchmark_out="$json" \
+  --benchmark_out_format=json >/dev/null 2>&1
+kept=$(python3 -c "import json
+d=json.load(open('$json'))
+print([b['real_time'] for b in d['benchmarks'] if b.get('aggregate_name')=='median'][0])")
+
+python3 - "$size" "$wc_ms" "$load" "$split" "$touch" "$rss_kb" "$runs" "$kept" <<'PY'
 import sys
-size, wc_us, load, split, touch, rss_kb, runs = float(sys.argv[1]), float(sys.argv[2]), *map(float, sys.argv[3:6]), float(sys.argv[6]), sys.argv[7]
+size, wc_us, load, split, touch, rss_kb, runs, kept = float(sys.argv[1]), float(sys.argv[2]), *map(float, sys.argv[3:6]), float(sys.argv[6]), sys.argv[7], float(sys.argv[8])
 mb = size / 1e6
 wc = wc_us / 1000
 print(f"file: {mb:.1f} MB, medians of {runs} runs")
 print(f"  wc -l                 {wc:8.1f} ms  {mb / wc * 1000:8.0f} MB/s")
 print(f"  picture reader load   {load:8.1f} ms  {mb / load * 1000:8.0f} MB/s  ({load / wc:.1f}x wc -l)")
+print(f"  same, freed heap kept{kept:8.1f} ms  {mb / kept * 1000:8.0f} MB/s  (glibc trim threshold raised)")
 print(f"  floor: split only     {split:8.1f} ms  {mb / split * 1000:8.0f} MB/s")
 print(f"  floor: touch fresh mem{touch:8.1f} ms  (file-sized memory written once)")
 print(f"  peak RSS of one load  {rss_kb / 1024:8.1f} MB   ({rss_kb * 1024 / size:.2f}x file size)")
