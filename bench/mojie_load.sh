@@ -17,6 +17,10 @@ size=$(stat -c %s "$file")
 
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
+cold_ms=$(for _ in $(seq "$runs"); do
+  GRAVNEL_BENCH_ONCE=1 "$bench" | awk '{print $1}'
+done | median)
+
 wc_ms=$(for _ in $(seq "$runs"); do
   s=$(date +%s%N); wc -l "$file" >/dev/null; e=$(date +%s%N); echo $(( (e - s) / 1000 ))
 done | median)
@@ -40,14 +44,15 @@ kept=$(python3 -c "import json
 d=json.load(open('$json'))
 print([b['real_time'] for b in d['benchmarks'] if b.get('aggregate_name')=='median'][0])")
 
-python3 - "$size" "$wc_ms" "$load" "$split" "$touch" "$rss_kb" "$runs" "$kept" <<'PY'
+python3 - "$size" "$wc_ms" "$load" "$split" "$touch" "$rss_kb" "$runs" "$kept" "$cold_ms" <<'PY'
 import sys
-size, wc_us, load, split, touch, rss_kb, runs, kept = float(sys.argv[1]), float(sys.argv[2]), *map(float, sys.argv[3:6]), float(sys.argv[6]), sys.argv[7], float(sys.argv[8])
+size, wc_us, load, split, touch, rss_kb, runs, kept, cold = float(sys.argv[1]), float(sys.argv[2]), *map(float, sys.argv[3:6]), float(sys.argv[6]), sys.argv[7], float(sys.argv[8]), float(sys.argv[9])
 mb = size / 1e6
 wc = wc_us / 1000
 print(f"file: {mb:.1f} MB, medians of {runs} runs")
 print(f"  wc -l                 {wc:8.1f} ms  {mb / wc * 1000:8.0f} MB/s")
-print(f"  picture reader load   {load:8.1f} ms  {mb / load * 1000:8.0f} MB/s  ({load / wc:.1f}x wc -l)")
+print(f"  reader, list reused   {load:8.1f} ms  {mb / load * 1000:8.0f} MB/s  ({load / wc:.1f}x wc -l)")
+print(f"  first load, fresh proc{cold:8.1f} ms  {mb / cold * 1000:8.0f} MB/s  ({cold / wc:.1f}x wc -l)")
 print(f"  same, freed heap kept{kept:8.1f} ms  {mb / kept * 1000:8.0f} MB/s  (glibc trim threshold raised)")
 print(f"  floor: split only     {split:8.1f} ms  {mb / split * 1000:8.0f} MB/s")
 print(f"  floor: touch fresh mem{touch:8.1f} ms  (file-sized memory written once)")

@@ -1,7 +1,8 @@
 // How fast a large picture file loads: a generated 100 MB code page 932 file read into the
 // picture list, beside two floors measured in the same run (splitting the file into lines
 // alone, and touching fresh memory of the file's size, which storing the texts must do).
-// GRAVNEL_BENCH_ONCE=1 loads the file once and exits, for measuring peak memory from outside.
+// GRAVNEL_BENCH_ONCE=1 loads the file once in this fresh process, prints the time and exits, for
+// the first load of a show and for measuring peak memory from outside.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -97,7 +99,8 @@ double PeakRssMB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The reader as the show uses it: each load replaces the previous file's pictures.
+// The reader as the show uses it: each load replaces the previous file's pictures, here the same
+// file's, so the list's storage is reused (the steady state of a show over similar files).
 void BM_LoadMojieFile(benchmark::State& state) {
   const std::string path = BenchFile();
   const long long size = PrepareFile(path);
@@ -155,8 +158,11 @@ int main(int argc, char** argv) {
     const std::string path = BenchFile();
     long long size = PrepareFile(path);
     MojieList list;
+    auto start = std::chrono::steady_clock::now();
     ReadMojieFile(path.c_str(), list);
-    std::printf("loaded %d pictures from %.1f MB\n", list.GetSize(), static_cast<double>(size) / 1e6);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.3f ms: loaded %d pictures from %.1f MB in a fresh process\n", ms, list.GetSize(),
+                static_cast<double>(size) / 1e6);
     return 0;
   }
   benchmark::Initialize(&argc, argv);

@@ -55,18 +55,21 @@ bool ApplyOutsideLine(std::string_view line, MojieInfo& info) {
 }  // namespace
 
 void ReadMojieFile(LPCTSTR path, MojieList& list) {
-  list.RemoveAll();
   CStdioFile file;
   if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
     MojieInfo defaults;
+    list.RemoveAll();
     list.Add(BuiltinMojieA(), defaults);
     list.Add(BuiltinMojieB(), defaults);
     return;
   }
+  // The previous file's entries are overwritten one by one and the rest dropped at the end, so
+  // their memory serves this file (see MojieList::Put).
+  int count = 0;
   MojieInfo current;  // attributes in force; not reset after a picture
   bool inside = false;
   // Collects the picture's lines; it keeps its capacity from one picture to the next, so a file
-  // of many pictures costs one allocation per picture (its exact-size copy in the list).
+  // of many pictures costs at most one allocation per picture (its copy in the list).
   std::string collected;
   std::string_view line;
   while (file.ReadLine(line)) {
@@ -75,7 +78,7 @@ void ReadMojieFile(LPCTSTR path, MojieList& list) {
       continue;
     }
     if (line == "[END]") {
-      list.Add(CString(std::string_view(collected)), current);
+      list.Put(count++, collected, current);
       collected.clear();
       inside = false;
       continue;
@@ -84,4 +87,5 @@ void ReadMojieFile(LPCTSTR path, MojieList& list) {
     collected.push_back('\n');
   }
   file.Close();
+  list.Truncate(count);
 }

@@ -2,6 +2,9 @@
 // picture i in file order.
 #pragma once
 
+#include <string_view>
+#include <utility>
+
 #include "framework/core/CArray.h"
 #include "framework/core/CStringArray.h"
 #include "mojie/MojieInfo.h"
@@ -22,6 +25,21 @@ public:
   void RemoveAll() {
     m_texts.RemoveAll();
     m_infos.RemoveAll();
+  }
+
+  // Sets picture `index` (0 to the count; the count appends), keeping the old entry's text storage
+  // when it fits: a show loads file after file, and reusing the previous file's memory spares an
+  // allocation and fresh pages per picture. Storage beyond one and a half times the text is given
+  // back, so a small file after a large one does not keep the large one's memory.
+  void Put(int index, std::string_view text, const MojieInfo& info);
+  // Drops the pictures from `count` on.
+  void Truncate(int count) {
+    if (count < 0) count = 0;
+    int extra = GetSize() - count;
+    if (extra > 0) {
+      m_texts.RemoveAt(count, extra);
+      m_infos.RemoveAt(count, extra);
+    }
   }
 
   const CString& GetText(int index) const { return m_texts.GetAt(index); }

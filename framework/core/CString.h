@@ -54,6 +54,11 @@ public:
   CString& operator+=(const char* text);
   CString& operator+=(char ch);
   void Append(const char* bytes, int length) { m_data.append(bytes, static_cast<std::size_t>(length)); }
+  // Replaces the content, reusing the storage when it is large enough, so that refilling a list
+  // of strings costs no allocation.
+  void Assign(std::string_view bytes) { m_data.assign(bytes); }
+  // Bytes the string can hold without allocating.
+  int GetAllocLength() const { return static_cast<int>(m_data.capacity()); }
 
   // Room for at least `length` bytes, so that appending many lines does not reallocate.
   void Preallocate(int length) { m_data.reserve(static_cast<std::size_t>(length)); }

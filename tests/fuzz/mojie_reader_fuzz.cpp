@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     done += static_cast<std::size_t>(n);
   }
   std::string path = "/proc/self/fd/" + std::to_string(fd);
-  MojieList list;
+  // One list across inputs, as the show keeps one across files: each load overwrites the entries
+  // of the previous one in place.
+  static MojieList list;
   ReadMojieFile(path.c_str(), list);
   ::close(fd);
   if (list.Texts().GetSize() != list.Infos().GetSize()) std::abort();

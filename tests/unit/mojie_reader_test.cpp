@@ -161,6 +161,18 @@ TEST_F(MojieReaderTest, UnopenableFileGivesExactlyTheBuiltinPictures) {
   ExpectBuiltins();
 }
 
+TEST_F(MojieReaderTest, ALaterFileReplacesEveryEntryOfAnEarlierOne) {
+  Load("Time=9\nColorReverse=TRUE\n[MojieName=a]\nlong long long text\n[END]\n"
+       "[MojieName=b]\nb\n[END]\n[MojieName=c]\nc\n[END]\n");
+  ASSERT_EQ(list.GetSize(), 3);
+  Load("[MojieName=x]\nx\n[END]\nTime=4\n[MojieName=y]\n" + std::string(5000, 'y') + "\n[END]\n");
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"x\n", std::string(5000, 'y') + "\n"}));
+  ASSERT_EQ(list.Infos().GetSize(), 2);
+  EXPECT_EQ(list.GetInfo(0).time, 20) << "no attribute is left from the earlier file";
+  EXPECT_EQ(list.GetInfo(0).colorReverse, FALSE);
+  EXPECT_EQ(list.GetInfo(1).time, 4);
+}
+
 TEST_F(MojieReaderTest, EmptyFileGivesAnEmptyListNotTheBuiltins) {
   ReadMojieFile("", list);
   ASSERT_EQ(list.GetSize(), 2);
@@ -229,6 +241,34 @@ TEST(MojieListTest, TextsAndInfosGrowAndEmptyTogether) {
   EXPECT_EQ(list.GetText(1), "b\n");
   list.RemoveAll();
   EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(list.Infos().GetSize(), 0);
+}
+
+TEST(MojieListTest, PutReusesStorageAndTruncateKeepsBothArraysEqual) {
+  MojieList list;
+  MojieInfo info;
+  info.time = 1;
+  list.Put(0, std::string(1000, 'a'), info);  // the count appends
+  list.Put(1, "b\n", info);
+  list.Put(5, "past the end", info);          // ignored
+  list.Put(-1, "before", info);               // ignored
+  ASSERT_EQ(list.GetSize(), 2);
+  const char* storage = list.GetText(0).Str().data();
+  info.time = 2;
+  list.Put(0, std::string(900, 'c'), info);
+  EXPECT_EQ(list.GetText(0).Str(), std::string(900, 'c'));
+  EXPECT_EQ(list.GetText(0).Str().data(), storage) << "a text that fits reuses the storage";
+  EXPECT_EQ(list.GetInfo(0).time, 2);
+  list.Put(0, "tiny", info);
+  EXPECT_EQ(list.GetText(0), "tiny");
+  EXPECT_LT(list.GetText(0).GetAllocLength(), 1000) << "storage far beyond the text is given back";
+  list.Truncate(1);
+  EXPECT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(list.Infos().GetSize(), 1);
+  list.Truncate(5);
+  EXPECT_EQ(list.GetSize(), 1);
+  list.Truncate(-3);
+  EXPECT_EQ(list.GetSize(), 0);
   EXPECT_EQ(list.Infos().GetSize(), 0);
 }
 
