@@ -36,16 +36,20 @@ display=":$(head -1 "$work/display")"
 mkdir -p "$work/idle/.config" "$work/show/.config"
 printf '[General]\r\nFixedTime=True\r\nFixedTimeCount=1000000\r\n' >"$work/idle/.config/Gravnel.ini"
 
+# Both run on the same processor, so that both see the same clock speed, caches and neighbours
+# (other work on the machine moves the figures of processes on different processors apart).
+cpu=${IDLE_CPU:-$(( $(nproc) - 1 ))}
+
 cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
 measure() {
   local config=$1
   for round in $(seq "$rounds"); do
-    env -i DISPLAY="$display" HOME="$work/$config" XDG_CONFIG_HOME="$work/$config/.config" PATH=/usr/bin:/bin \
+    taskset -c "$cpu" env -i DISPLAY="$display" HOME="$work/$config" XDG_CONFIG_HOME="$work/$config/.config" PATH=/usr/bin:/bin \
       "$gravnel" /S >/dev/null 2>&1 &
     saver=$!
-    "$peer" &
+    taskset -c "$cpu" "$peer" &
     bare=$!
     sleep 1
     if ! kill -0 "$saver" 2>/dev/null; then
@@ -58,6 +62,7 @@ measure() {
     kill -TERM "$saver" "$bare"
     wait "$saver" || true
     wait "$bare" 2>/dev/null || true
+    awk -v s="$((s1 - s0))" -v b="$((b1 - b0))" 'BEGIN { print (b > 0 ? s / b : 0) }' >>"$work/$config.ratio"
     echo "$((s1 - s0))" >>"$work/$config.saver"; echo "$((b1 - b0))" >>"$work/$config.peer"; echo "$s0" >>"$work/$config.start"
     awk -v c="$config" -v r="$round" -v d="$duration" -v s="$((s1 - s0))" -v b="$((b1 - b0))" -v st="$s0" 'BEGIN {
       printf "%s round %d: %d s: gravnel /S %.2f ms CPU, bare poll loop %.2f ms CPU (saver start-up %.1f ms)\n",
@@ -65,9 +70,10 @@ measure() {
   done
 
   ms=$(median <"$work/$config.saver"); mb=$(median <"$work/$config.peer"); mst=$(median <"$work/$config.start")
-  awk -v c="$config" -v n="$rounds" -v d="$duration" -v s="$ms" -v b="$mb" -v st="$mst" 'BEGIN {
-    printf "%s: median of %d rounds of %d s: gravnel /S %.2f ms CPU, bare 100 ms poll loop %.2f ms CPU, ratio %.2f%s; saver start-up %.1f ms CPU\n",
-      c, n, d, s / 1e6, b / 1e6, (b > 0 ? s / b : 0), (c == "idle" ? " (goal <= 1.5)" : ""), st / 1e6 }'
+  mr=$(median <"$work/$config.ratio")
+  awk -v c="$config" -v n="$rounds" -v d="$duration" -v s="$ms" -v b="$mb" -v r="$mr" -v st="$mst" 'BEGIN {
+    printf "%s: medians of %d rounds of %d s: gravnel /S %.2f ms CPU, bare 100 ms poll loop %.2f ms CPU, ratio (median of the rounds) %.2f%s; saver start-up %.1f ms CPU\n",
+      c, n, d, s / 1e6, b / 1e6, r, (c == "idle" ? " (goal <= 1.5)" : ""), st / 1e6 }'
 }
 
 measure idle

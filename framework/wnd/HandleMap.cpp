@@ -4,12 +4,17 @@
 namespace fw {
 
 void HandleMap::Add(HWND hwnd, CWnd* wnd, const CString& className) {
-  m_windows[hwnd] = WindowRecord{wnd, className, false};
+  if (WindowRecord* r = Find(hwnd)) {
+    *r = WindowRecord{wnd, className, false};
+    return;
+  }
+  m_windows.push_back(Entry{hwnd, WindowRecord{wnd, className, false}});
 }
 
 WindowRecord* HandleMap::Find(HWND hwnd) {
-  auto it = m_windows.find(hwnd);
-  return it == m_windows.end() ? nullptr : &it->second;
+  for (Entry& e : m_windows)
+    if (e.hwnd == hwnd) return &e.record;
+  return nullptr;
 }
 
 CWnd* HandleMap::WindowObject(HWND hwnd) {
@@ -17,12 +22,19 @@ CWnd* HandleMap::WindowObject(HWND hwnd) {
   return r ? r->wnd : nullptr;
 }
 
-void HandleMap::Remove(HWND hwnd) { m_windows.erase(hwnd); }
+void HandleMap::Remove(HWND hwnd) {
+  for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
+    if (it->hwnd == hwnd) {
+      m_windows.erase(it);
+      return;
+    }
+  }
+}
 
 std::vector<HWND> HandleMap::Handles() const {
   std::vector<HWND> out;
   out.reserve(m_windows.size());
-  for (const auto& [h, r] : m_windows) out.push_back(h);
+  for (const Entry& e : m_windows) out.push_back(e.hwnd);
   return out;
 }
 

@@ -2,7 +2,6 @@
 // go of it) and the class it was made from. A handle that is not here is not one of ours.
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include "framework/core/CString.h"
@@ -28,7 +27,13 @@ public:
   bool Empty() const { return m_windows.empty(); }
 
 private:
-  std::map<HWND, WindowRecord> m_windows;
+  // A process has a handful of windows, and every dispatched message looks one up: a flat list
+  // keeps that lookup within a cache line or two on a loop that wakes ten times a second.
+  struct Entry {
+    HWND hwnd;
+    WindowRecord record;
+  };
+  std::vector<Entry> m_windows;
 };
 
 }  // namespace fw

@@ -47,7 +47,7 @@ LoopState UiThread::TakeInput(int timeoutMs) {
   if (!d) return LoopState::ConnectionLost;
   m_events.clear();
   WaitResult r = d->WaitForEvents(timeoutMs, m_events);
-  DWORD now = static_cast<DWORD>(d->NowMs());
+  DWORD now = m_events.empty() ? 0 : static_cast<DWORD>(d->NowMs());
   for (const WindowEvent& e : m_events) {
     MSG m;
     m.hwnd = e.hwnd;

@@ -303,7 +303,8 @@ void X11WindowDriver::TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out) 
 void X11WindowDriver::DrainQueued(std::vector<WindowEvent>& out) {
   out.insert(out.end(), m_pending.begin(), m_pending.end());
   m_pending.clear();
-  while (!m_lost && XEventsQueued(m_display, QueuedAlready) > 0) {
+  // XQLength reads the count of events already read in, without a lock or a system call.
+  while (!m_lost && XQLength(m_display) > 0) {
     XEvent ev;
     XNextEvent(m_display, &ev);
     TranslateEvent(ev, out);
@@ -311,7 +312,9 @@ void X11WindowDriver::DrainQueued(std::vector<WindowEvent>& out) {
 }
 
 WaitResult X11WindowDriver::WaitForEvents(int timeoutMs, std::vector<WindowEvent>& out) {
-  const std::int64_t deadline = timeoutMs < 0 ? -1 : MonotonicMs() + timeoutMs;
+  // The clock is read only when the wait goes round again (input that made no message).
+  std::int64_t deadline = -1;
+  bool first = true;
   for (;;) {
     if (m_lost) return WaitResult::ConnectionLost;
     if (m_talked) {
@@ -327,8 +330,14 @@ WaitResult X11WindowDriver::WaitForEvents(int timeoutMs, std::vector<WindowEvent
     if (m_lost) return WaitResult::ConnectionLost;
     if (out.size() > before) return WaitResult::Ok;
 
-    int wait = -1;
-    if (deadline >= 0) wait = static_cast<int>(std::max<std::int64_t>(0, deadline - MonotonicMs()));
+    int wait = timeoutMs;
+    if (timeoutMs > 0) {
+      if (first)
+        deadline = MonotonicMs() + timeoutMs;
+      else
+        wait = static_cast<int>(std::max<std::int64_t>(0, deadline - MonotonicMs()));
+    }
+    first = false;
     pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_signalFd, POLLIN, 0}};
     int n = poll(fds, m_signalFd >= 0 ? 2 : 1, wait);
     if (n < 0) {
