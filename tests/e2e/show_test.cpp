@@ -75,8 +75,14 @@ std::optional<Clock::time_point> WaitForPixel(SaverSession& s, int x, int y, std
   return std::nullopt;
 }
 
-TEST(E2eShow, PictureColoursCentredWhereTheArithmeticSays) {
-  SaverSession s(640, 480);
+// Both ways of presenting: shared memory where the server has it, else XPutImage.
+class E2eShowPresenting : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(E2eShowPresenting, PictureColoursCentredWhereTheArithmeticSays) {
+  SaverSession s(640, 480, GetParam());
+  int opcode, event, error;
+  ASSERT_EQ(XQueryExtension(s.Client().Raw(), "MIT-SHM", &opcode, &event, &error) != 0, GetParam().empty())
+      << "the server does not present the way this case means to test";
   WriteSettings(s, "ForeColor=00FF00\r\nBackColor=0000FF\r\n" + PictureFile(kHouse), {"Zooming=False"});
   auto saver = s.Start({"/S"});
   ASSERT_TRUE(s.WaitForMappedWindowOf(saver)) << DescribeStatus(saver.WaitExit(0));
@@ -131,6 +137,10 @@ TEST(E2eShow, PictureColoursCentredWhereTheArithmeticSays) {
         ++differ;
   EXPECT_EQ(differ, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(SharedMemoryAndPlain, E2eShowPresenting,
+                         ::testing::Values(std::vector<std::string>{},
+                                           std::vector<std::string>{"-extension", "MIT-SHM"}));
 
 TEST(E2eShow, NextPictureAfterTimePlusOneTicks) {
   SaverSession s(320, 240);

@@ -5,7 +5,8 @@
 
 namespace e2e {
 
-SaverSession::SaverSession(int width, int height) : m_server(width, height), m_client(m_server.Display()) {
+SaverSession::SaverSession(int width, int height, const std::vector<std::string>& serverArgs)
+    : m_server(width, height, serverArgs), m_client(m_server.Display()) {
   m_home.Sub(".config");
 }
 

@@ -24,7 +24,7 @@ namespace e2e {
 
 class SaverSession {
 public:
-  explicit SaverSession(int width = 640, int height = 480);
+  explicit SaverSession(int width = 640, int height = 480, const std::vector<std::string>& serverArgs = {});
 
   XvfbServer& Server() { return m_server; }
   XClient& Client() { return m_client; }

@@ -10,15 +10,17 @@
 
 namespace e2e {
 
-XvfbServer::XvfbServer(int width, int height) : m_width(width), m_height(height) {
+XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& extraArgs)
+    : m_width(width), m_height(height) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   fcntl(fds[1], F_SETFD, 0);  // the write end is the server's: it prints its display number there
   std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", geometry, "-nolisten",
+                                "tcp", "-noreset"};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   try {
-    m_process = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", geometry, "-nolisten",
-                                 "tcp", "-noreset"},
+    m_process = std::make_unique<ChildProcess>(args,
         std::vector<std::string>{"PATH=/usr/bin:/bin"}, "/dev/null");
   } catch (...) {
     close(fds[0]);

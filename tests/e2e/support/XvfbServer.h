@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/support/ChildProcess.h"
 
@@ -11,8 +12,9 @@ namespace e2e {
 
 class XvfbServer {
 public:
-  // A 24-bit screen of the given size; throws when Xvfb does not come up within 10 s.
-  explicit XvfbServer(int width = 640, int height = 480);
+  // A 24-bit screen of the given size; throws when Xvfb does not come up within 10 s. `extraArgs`
+  // go to Xvfb as they are (e.g. "-extension", "MIT-SHM" for a server without shared memory).
+  explicit XvfbServer(int width = 640, int height = 480, const std::vector<std::string>& extraArgs = {});
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
