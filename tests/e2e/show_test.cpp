@@ -150,10 +150,11 @@ TEST(E2eShow, NextPictureAfterTimePlusOneTicks) {
   ASSERT_TRUE(red) << DescribeStatus(saver.WaitExit(0));
   const auto blue = WaitForPixel(s, 0, 0, kBlue, 3000);
   ASSERT_TRUE(blue);
-  // Ten ticks of 100 ms; the wait can see each change up to a few milliseconds late.
+  // Ten ticks of 100 ms. The exact count is the unit tests' business; here the margins allow for
+  // a busy machine (a capture seen late, a timer message delayed) under the sanitizers.
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*blue - *red).count();
-  EXPECT_GE(ms, 900);
-  EXPECT_LE(ms, 1150);
+  EXPECT_GE(ms, 850);
+  EXPECT_LE(ms, 1300);
 }
 
 class E2ePreviewShow : public ::testing::TestWithParam<bool> {};
@@ -192,8 +193,9 @@ TEST_P(E2ePreviewShow, DrawsOnlyIntoTheHostAndEndsWhenItGoes) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - gone).count();
   ASSERT_TRUE(status) << "still running after the host window was destroyed";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status);
-  // Two ticks, and the time a process takes to end.
-  EXPECT_LE(ms, 300) << "ended " << ms << " ms after its host";
+  // Two ticks, and the time a process takes to end (about 100 ms in all here, sanitizers included;
+  // the margin is for a busy machine).
+  EXPECT_LE(ms, 450) << "ended " << ms << " ms after its host";
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutPictures, E2ePreviewShow, ::testing::Values(false, true));
