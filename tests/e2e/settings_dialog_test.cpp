@@ -68,8 +68,15 @@ protected:
       ADD_FAILURE() << "no dialog; " << DescribeStatus(p.WaitExit(0));
       return {};
     }
-    s.Xdotool({"mousemove", std::to_string(w->x + w->width / 2), std::to_string(w->y + w->height - 5)});
+    PointAt(*w);
     return *w;
+  }
+
+  // With no window manager the keyboard goes to the window under the pointer; GTK takes keys once
+  // it has seen the pointer come in, so the keys wait a moment after the move.
+  void PointAt(const e2e::WindowInfo& w) {
+    s.Xdotool({"mousemove", std::to_string(w.x + w.width / 2), std::to_string(w.y + w.height - 5)});
+    usleep(200 * 1000);
   }
 
   // What the program printed, for a failure's message.
@@ -132,7 +139,7 @@ TEST_F(E2eSettingsDialog, AddTakesAFileFromGtksChooserToTheTopOfTheList) {
   EXPECT_LE(chooser->y + chooser->height, 768);
   EXPECT_GE(chooser->x, 0);
   EXPECT_GE(chooser->y, 0);
-  s.Xdotool({"mousemove", std::to_string(chooser->x + chooser->width / 2), std::to_string(chooser->y + chooser->height / 2)});
+  PointAt(*chooser);
   ASSERT_EQ(s.Xdotool({"key", "ctrl+l"}), 0);
   ASSERT_EQ(s.Xdotool({"type", "--delay", "20", c}), 0);
   ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);
@@ -142,7 +149,7 @@ TEST_F(E2eSettingsDialog, AddTakesAFileFromGtksChooserToTheTopOfTheList) {
       break;
     usleep(50 * 1000);
   }
-  s.Xdotool({"mousemove", std::to_string(w.x + w.width / 2), std::to_string(w.y + w.height - 5)});
+  PointAt(w);
   // The focus is still on Add, where Enter would press Add again, as on the platform: back to
   // the list first, where Enter is OK.
   ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "shift+Tab", "Return"}), 0);
@@ -171,7 +178,7 @@ TEST_F(E2eSettingsDialog, AStoredValueOutOfRangeIsReportedBeforeTheDialogAndOkIs
   auto message = s.Client().WaitForWindow(
       [&](const e2e::WindowInfo& i) { return i.pid == p.Pid() && i.title == "Gravnel" && i.mapped; }, 10000);
   ASSERT_TRUE(message) << DescribeStatus(p.WaitExit(0));
-  s.Xdotool({"mousemove", std::to_string(message->x + message->width / 2), std::to_string(message->y + 5)});
+  PointAt(*message);
   ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);
   const e2e::WindowInfo w = Open(p);
   ASSERT_NE(w.id, 0u);
@@ -179,10 +186,10 @@ TEST_F(E2eSettingsDialog, AStoredValueOutOfRangeIsReportedBeforeTheDialogAndOkIs
   auto again = s.Client().WaitForWindow(
       [&](const e2e::WindowInfo& i) { return i.pid == p.Pid() && i.title == "Gravnel" && i.mapped; }, 5000);
   ASSERT_TRUE(again);
-  s.Xdotool({"mousemove", std::to_string(again->x + again->width / 2), std::to_string(again->y + 5)});
+  PointAt(*again);
   ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);
   EXPECT_TRUE(p.Running());
-  s.Xdotool({"mousemove", std::to_string(w.x + w.width / 2), std::to_string(w.y + w.height - 5)});
+  PointAt(w);
   ASSERT_EQ(s.Xdotool({"key", "Escape"}), 0);
   EXPECT_TRUE(p.WaitExit(5000));
   EXPECT_EQ(ReadFile(ini), before);

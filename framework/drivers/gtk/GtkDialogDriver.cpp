@@ -69,6 +69,15 @@ int GtkDialogDriver::RunModal(DialogHandle handle) {
   if (dialog->ended) return dialog->result;
   for (auto& [id, control] : dialog->controls)
     if (control->kind == DialogItemKind::ListBox) FinishRebuild(*control);
+  gtk_widget_realize(dialog->window);
+  if ((dialog->resource->style & dialog_style::kSystemMenu) == 0) {
+    // A caption without a system menu has no buttons at all: the dialog ends by OK or Cancel.
+    // Said without the "all but" form GTK uses for a window that only may not close, which some
+    // window managers read as "everything".
+    GdkWindow* frame = gtk_widget_get_window(dialog->window);
+    gdk_window_set_decorations(frame, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE));
+    gdk_window_set_functions(frame, GDK_FUNC_MOVE);
+  }
   gtk_widget_show(dialog->window);
   gtk_window_present(GTK_WINDOW(dialog->window));
   m_modal.push_back(handle);
