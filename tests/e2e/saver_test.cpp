@@ -36,6 +36,8 @@ TEST(E2eSaver, ShowsABlackFullScreenWindowWithoutCursor) {
   // The top of the stacking order: nothing of another client covers it.
   EXPECT_EQ(s.Client().TopLevels().front().id, w->id);
 
+  saver.WaitExit(500);  // let it tick a few times
+  ASSERT_TRUE(saver.Running());
   auto pixels = s.Client().Capture(0, 0, 640, 480);
   ASSERT_EQ(pixels.size(), 640u * 480u);
   auto lit = std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; });

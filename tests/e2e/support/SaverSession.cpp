@@ -2,12 +2,28 @@
 #include "tests/e2e/support/SaverSession.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <stdexcept>
 
 namespace e2e {
 
 SaverSession::SaverSession(int width, int height, const std::vector<std::string>& serverArgs)
     : m_server(width, height, serverArgs), m_client(m_server.Display()) {
   m_home.Sub(".config");
+}
+
+std::string SaverSession::WriteFile(const std::string& name, const std::string& bytes) const {
+  std::string path = m_home.Path() + "/" + name;
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write " + path);
+  return path;
+}
+
+void SaverSession::WriteSettings(const std::string& bytes) const {
+  std::ofstream out(ConfigDir() + "/Gravnel.ini", std::ios::binary);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write the settings file");
 }
 
 std::string SaverSession::Binary() {

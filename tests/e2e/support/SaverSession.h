@@ -32,6 +32,11 @@ public:
   // HOME, XDG_CONFIG_HOME (inside HOME) and DISPLAY of this session, and a plain PATH.
   std::vector<std::string> Environment() const;
   std::string ConfigDir() const { return m_home.Path() + "/.config"; }
+  // A file in HOME with exactly these bytes; its path.
+  std::string WriteFile(const std::string& name, const std::string& bytes) const;
+  // The settings file (Gravnel.ini in the configuration directory), e.g.
+  // "[General]\r\nFilez=/path/a.txt;\r\n".
+  void WriteSettings(const std::string& bytes) const;
 
   // The program with these arguments (after its name); its output goes to a log in HOME.
   ChildProcess Start(const std::vector<std::string>& args);
