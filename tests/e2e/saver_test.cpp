@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "tests/e2e/support/SaverSession.h"
 
@@ -22,8 +21,7 @@ TEST(E2eSaver, ShowsABlackFullScreenWindowWithoutCursor) {
   SaverSession s(640, 480);
   // The show's only file holds no picture, so nothing is ever drawn over the black background
   // (otherwise the first picture arrives on the first tick, racing the capture below).
-  std::ofstream(s.Home().Path() + "/empty.txt") << "no picture\n";
-  std::ofstream(s.ConfigDir() + "/Gravnel.ini") << "[General]\nFilez=" << s.Home().Path() << "/empty.txt;\n";
+  s.WriteSettings("[General]\nFilez=" + s.WriteFile("empty.txt", "no picture\n") + ";\n");
   auto saver = s.Start({"/S"});
   auto w = s.WaitForMappedWindowOf(saver);
   ASSERT_TRUE(w) << "no window mapped; " << DescribeStatus(saver.WaitExit(0));
