@@ -7,7 +7,9 @@
 
 #include "app/SaverApp.h"
 #include "framework/wnd/WindowFunctions.h"
+#include "saver/MojieWnd.h"
 #include "saver/SaverWnd.h"
+#include "tests/unit/core_temp_dir.h"
 #include "tests/unit/support/HeadlessApp.h"
 
 namespace {
@@ -56,7 +58,17 @@ Outcome RunInit(HeadlessApp<CSaverApp>& t) {
   return o;
 }
 
-class ModeTest : public ::testing::TestWithParam<ModeCase> {};
+// The saver and preview modes read the settings file when their window is created: every test
+// gets its own configuration directory, so the user's own Gravnel.ini never decides a result.
+class HermeticConfig : public ::testing::Test {
+protected:
+  CoreTempDir m_dir;
+};
+
+class ModeTest : public ::testing::TestWithParam<ModeCase> {
+protected:
+  CoreTempDir m_dir;
+};
 
 TEST_P(ModeTest, SelectsTheMode) {
   HeadlessApp<CSaverApp> t(GetParam().args);
@@ -87,13 +99,35 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"PreviewNoDigitsIsHostZero", {"gravnel", "/P", "xyz"}, Mode::Preview, 0},
         ModeCase{"PreviewZero", {"gravnel", "/P", "0"}, Mode::Preview, 0},
         ModeCase{"PreviewClampedTo32Bits", {"gravnel", "/P", "99999999999"}, Mode::Preview, 0x7FFFFFFF},
+        ModeCase{"PreviewNegativeClampedTo32Bits", {"gravnel", "/P", "-99999999999"}, Mode::Preview, 0x80000000u},
+        ModeCase{"PreviewHandleWithColonSuffix", {"gravnel", "/P", "4660:1"}, Mode::Preview, 4660},
         ModeCase{"PreviewWithoutHandle", {"gravnel", "/P"}, Mode::Settings, 0},
         ModeCase{"PreviewWithTwoMore", {"gravnel", "/P", "5", "6"}, Mode::Settings, 0},
         ModeCase{"Empty", {"gravnel", ""}, Mode::Settings, 0},
         ModeCase{"Other", {"gravnel", "--help"}, Mode::Settings, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AppPreviewWalk, ClosesOnlyTheFirstWindowWithExactlyThePreviewTitle) {
+class AppPreviewWalk : public HermeticConfig {};
+class AppLifecycle : public HermeticConfig {};
+class AppSettingsFile : public HermeticConfig {};
+
+TEST_F(AppSettingsFile, SaverAndPreviewReadTheSettingsFileOfTheConfigurationDirectory) {
+  m_dir.Write("config/Gravnel.ini", "[General]\r\nFilez=/nowhere/a.txt;/nowhere/b.txt;\r\n"
+                                    "FixedTime=True\r\nFixedTimeCount=7\r\n");
+  for (const char* mode : {"/S", "/P"}) {
+    HeadlessApp<CSaverApp> t(std::string(mode) == "/S" ? std::vector<std::string>{"gravnel", "/S"}
+                                                       : std::vector<std::string>{"gravnel", "/P", "0"});
+    ASSERT_TRUE(t.app.InitInstance()) << mode;
+    auto* wnd = dynamic_cast<CMojieWnd*>(t.app.m_pMainWnd);
+    ASSERT_NE(wnd, nullptr) << mode;
+    EXPECT_TRUE(wnd->m_settings.fixedTime) << mode;
+    EXPECT_EQ(wnd->m_settings.fixedTimeCount, 7) << mode;
+    ASSERT_EQ(wnd->m_settings.files.GetSize(), 2) << mode;
+    EXPECT_EQ(wnd->m_settings.files[0], "/nowhere/a.txt") << mode;
+  }
+}
+
+TEST_F(AppPreviewWalk, ClosesOnlyTheFirstWindowWithExactlyThePreviewTitle) {
   HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
   HWND older = t.driver.AddForeignWindow("GravnelPreview");
   t.driver.AddForeignWindow("gravnelpreview");    // case differs
@@ -105,7 +139,7 @@ TEST(AppPreviewWalk, ClosesOnlyTheFirstWindowWithExactlyThePreviewTitle) {
   (void)older;
 }
 
-TEST(AppPreviewWalk, WalkEndsAtTheEndOfTheListWhenNoneMatches) {
+TEST_F(AppPreviewWalk, WalkEndsAtTheEndOfTheListWhenNoneMatches) {
   HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
   t.driver.AddForeignWindow("GravnelPreviewer");
   t.driver.AddForeignWindow("");
@@ -113,21 +147,21 @@ TEST(AppPreviewWalk, WalkEndsAtTheEndOfTheListWhenNoneMatches) {
   EXPECT_TRUE(t.driver.ForeignCloseRequests().empty());
 }
 
-TEST(AppPreviewWalk, SaverModeClosesNothing) {
+TEST_F(AppPreviewWalk, SaverModeClosesNothing) {
   HeadlessApp<CSaverApp> t({"gravnel", "/S"});
   t.driver.AddForeignWindow("GravnelPreview");
   ASSERT_TRUE(t.app.InitInstance());
   EXPECT_TRUE(t.driver.ForeignCloseRequests().empty());
 }
 
-TEST(AppPreviewWalk, TheNewInstanceIsTitledAfterTheWalkSoItDoesNotCloseItself) {
+TEST_F(AppPreviewWalk, TheNewInstanceIsTitledAfterTheWalkSoItDoesNotCloseItself) {
   HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
   ASSERT_TRUE(t.app.InitInstance());
   EXPECT_TRUE(t.driver.ForeignCloseRequests().empty());
   EXPECT_EQ(FindWindowA(nullptr, "GravnelPreview"), t.app.m_pMainWnd->m_hWnd);
 }
 
-TEST(AppLifecycle, FailedCreationReturnsFalseAndLeavesNoWindow) {
+TEST_F(AppLifecycle, FailedCreationReturnsFalseAndLeavesNoWindow) {
   // Every timer refused: the creation fails, and the window object is deleted (the sanitizer
   // run reports it otherwise).
   for (const char* mode : {"/S", "/P"}) {
@@ -141,7 +175,7 @@ TEST(AppLifecycle, FailedCreationReturnsFalseAndLeavesNoWindow) {
   }
 }
 
-TEST(AppLifecycle, SaverRunsUntilInputThenTheLoopEndsWithExitCodeZero) {
+TEST_F(AppLifecycle, SaverRunsUntilInputThenTheLoopEndsWithExitCodeZero) {
   HeadlessApp<CSaverApp> t({"gravnel", "/S"});
   ASSERT_TRUE(t.app.InitInstance());
   HWND h = t.app.m_pMainWnd->m_hWnd;
@@ -152,7 +186,7 @@ TEST(AppLifecycle, SaverRunsUntilInputThenTheLoopEndsWithExitCodeZero) {
   EXPECT_TRUE(t.driver.OwnWindows().empty());
 }
 
-TEST(AppLifecycle, ClosedPreviewEndsItsLoop) {
+TEST_F(AppLifecycle, ClosedPreviewEndsItsLoop) {
   // What the earlier instance sees when a newer one posts WM_CLOSE to it.
   HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
   ASSERT_TRUE(t.app.InitInstance());
@@ -161,7 +195,7 @@ TEST(AppLifecycle, ClosedPreviewEndsItsLoop) {
   EXPECT_TRUE(t.driver.OwnWindows().empty());
 }
 
-TEST(AppLifecycle, TerminationEndsTheLoopInOrderWithExitCodeZeroAndLostDisplayWithOne) {
+TEST_F(AppLifecycle, TerminationEndsTheLoopInOrderWithExitCodeZeroAndLostDisplayWithOne) {
   {
     HeadlessApp<CSaverApp> t({"gravnel", "/S"});
     ASSERT_TRUE(t.app.InitInstance());
