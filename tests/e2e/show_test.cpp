@@ -58,6 +58,13 @@ void WriteSettings(SaverSession& s, const std::string& pictures, const std::vect
   WriteFile(s.ConfigDir() + "/Gravnel.ini", ini);
 }
 
+// What the program printed (a sanitizer's report, a library's complaint), for a failure's message.
+std::string ProgramLog(const SaverSession& s) {
+  std::ifstream in(s.Home().Path() + "/gravnel.log", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.empty() ? std::string("the program printed nothing") : "the program printed:\n" + text;
+}
+
 struct Box {
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
   void Add(int x, int y) {
@@ -168,7 +175,8 @@ TEST_P(E2ePreviewShow, DrawsOnlyIntoTheHostAndEndsWhenItGoes) {
   WriteSettings(s, pictures ? "BackColor=0000FF\r\n" + PictureFile(kHouse) : std::string("no picture here\r\n"), {});
   Window host = s.Client().CreateHost(200, 150, "Display settings");
   auto preview = s.Start({"/P", std::to_string(host)});
-  ASSERT_TRUE(s.WaitForWindowTitled(preview, "GravnelPreview")) << DescribeStatus(preview.WaitExit(0));
+  ASSERT_TRUE(s.WaitForWindowTitled(preview, "GravnelPreview")) << DescribeStatus(preview.WaitExit(0)) << "; "
+                                                                 << ProgramLog(s);
   if (pictures) {
     ASSERT_TRUE(WaitForPixel(s, 10, 10, kRed, 3000)) << "the host never showed the picture";
     const auto screen = s.Client().Capture(0, 0, 400, 300);
@@ -184,18 +192,25 @@ TEST_P(E2ePreviewShow, DrawsOnlyIntoTheHostAndEndsWhenItGoes) {
     EXPECT_EQ(outsideChanged, 0);
   } else {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_EQ(s.Client().Capture(10, 10, 1, 1)[0], 0xFFFFFFu) << "drew without a picture";
+    EXPECT_EQ(s.Client().Capture(10, 10, 1, 1)[0], 0xFFFFFFu) << "drew without a picture; " << ProgramLog(s);
   }
-  ASSERT_TRUE(preview.Running());
+  ASSERT_TRUE(preview.Running()) << DescribeStatus(preview.WaitExit(0)) << "; " << ProgramLog(s);
+  const long pid = preview.Pid();
   const auto gone = Clock::now();
   s.Client().DestroyHost(host);
-  const auto status = preview.WaitExit(2000);
+  // The show ends when its own window goes; what the process does after that (library
+  // finalisers, a sanitizer's leak scan) takes what a loaded machine gives it and is not the
+  // show's timing.
+  const bool closed = s.Client().WaitForNoWindow([pid](const e2e::WindowInfo& w) { return w.pid == pid; }, 2000);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - gone).count();
-  ASSERT_TRUE(status) << "still running after the host window was destroyed";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status);
-  // Two ticks, and the time a process takes to end (about 100 ms in all here, sanitizers included;
-  // the margin is for a busy machine).
-  EXPECT_LE(ms, 450) << "ended " << ms << " ms after its host";
+  const auto status = preview.WaitExit(5000);
+  const auto exitMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - gone).count();
+  ASSERT_TRUE(closed) << "its window stayed after the host window was destroyed; " << ProgramLog(s);
+  ASSERT_TRUE(status) << "still running " << exitMs << " ms after the host window was destroyed; " << ProgramLog(s);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status) << "; " << ProgramLog(s);
+  // Two ticks and the close request's round through the loop (about 100-200 ms here, sanitizers
+  // included; the margin is for a busy machine).
+  EXPECT_LE(ms, 450) << "its window went " << ms << " ms after its host";
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutPictures, E2ePreviewShow, ::testing::Values(false, true));

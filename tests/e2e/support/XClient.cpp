@@ -101,6 +101,17 @@ std::optional<WindowInfo> XClient::WaitForWindow(const std::function<bool(const 
   return std::nullopt;
 }
 
+bool XClient::WaitForNoWindow(const std::function<bool(const WindowInfo&)>& pred, int timeoutMs) {
+  for (int waited = 0; waited <= timeoutMs; waited += 5) {
+    bool any = false;
+    for (const WindowInfo& w : TopLevels()) any = any || pred(w);
+    if (!any) return true;
+    timespec ts{0, 5 * 1000000L};
+    nanosleep(&ts, nullptr);
+  }
+  return false;
+}
+
 std::vector<std::uint32_t> XClient::Capture(int x, int y, int width, int height) {
   std::vector<std::uint32_t> out;
   XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), x, y, static_cast<unsigned>(width),

@@ -35,6 +35,8 @@ public:
   std::vector<WindowInfo> WindowsOf(long pid);
   // The first window that satisfies `pred`, polling for at most timeoutMs.
   std::optional<WindowInfo> WaitForWindow(const std::function<bool(const WindowInfo&)>& pred, int timeoutMs = 5000);
+  // Waits until no top-level window matches `pred`; false when one still does after timeoutMs.
+  bool WaitForNoWindow(const std::function<bool(const WindowInfo&)>& pred, int timeoutMs = 5000);
 
   // The screen's pixels in the rectangle, 0x00RRGGBB, row by row.
   std::vector<std::uint32_t> Capture(int x, int y, int width, int height);
