@@ -23,8 +23,14 @@ public:
   void Tick() override { ++*m_ticks; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (m_seen) m_seen->push_back(message);
-    return CSaverWnd::WindowProc(message, wParam, lParam);
+    const HWND h = m_hWnd;
+    const UINT id = m_nTimerId;
+    LRESULT r = CSaverWnd::WindowProc(message, wParam, lParam);
+    // The window's own destroy handling kills its timer, before the framework drops what is left.
+    if (message == WM_DESTROY && m_timerAfterDestroy) *m_timerAfterDestroy = AfxGetApp()->Ui().Timers().Has(h, id);
+    return r;
   }
+  bool* m_timerAfterDestroy = nullptr;
 
 private:
   int* m_ticks;
@@ -37,6 +43,7 @@ protected:
   // Creates the saver as the main window, the way the application does.
   HWND Start(HWND host = 0) {
     wnd = new ProbeWnd(&ticks, &deleted, &seen);
+    wnd->m_timerAfterDestroy = &timerAfterDestroy;
     wnd->m_hHost = host;
     EXPECT_TRUE(wnd->CreateSaver());
     t.app.m_pMainWnd = wnd;
@@ -46,6 +53,7 @@ protected:
 
   int ticks = 0;
   bool deleted = false;
+  bool timerAfterDestroy = true;
   std::vector<UINT> seen;
   ProbeWnd* wnd = nullptr;
   HeadlessApp<> t;  // last: the windows it destroys at the end still report into the above
@@ -233,6 +241,7 @@ TEST_F(SaverWndTest, DestroyKillsTheTimerAndDeletesAfterTheLastMessage) {
   t.driver.Inject(Input(h, WM_LBUTTONDOWN, MK_LBUTTON, 0));
   EXPECT_EQ(t.Pump(), fw::LoopState::Quit);
   EXPECT_TRUE(deleted);
+  EXPECT_FALSE(timerAfterDestroy);
   EXPECT_EQ(t.app.Ui().Timers().Count(), 0u);
   ASSERT_GE(seen.size(), 2u);
   EXPECT_EQ(seen[seen.size() - 2], WM_DESTROY);
