@@ -33,7 +33,10 @@ public:
   // The name as it was opened, and the file name without its directory as the user sees it.
   CString GetFilePath() const { return m_path; }
   CString GetFileName() const;
-  CString GetFileTitle() const { return GetFileName(); }
+  // The file name as text: this platform's names are UTF-8 bytes, the framework's texts code page
+  // 932, so a name that is valid UTF-8 is converted ('?' for a character code page 932 lacks);
+  // other bytes stay as they are.
+  CString GetFileTitle() const;
 
 protected:
   int Descriptor() const { return m_fd; }

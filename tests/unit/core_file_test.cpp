@@ -20,6 +20,29 @@ TEST(CFileTest, OpensAReadableFileAndGivesItsTitle) {
   EXPECT_FALSE(file.IsOpen());
 }
 
+// File names on this platform are UTF-8 bytes, while the framework's texts (the list box that shows
+// a title, for one) are code page 932: a Japanese name must reach the user as itself, not as the
+// UTF-8 bytes read as code page 932.
+TEST(CFileTest, TitleIsTheNameAsCodePage932Text) {
+  CoreTempDir tmp;
+  struct Case {
+    const char* name;
+    const char* title;
+  } cases[] = {
+      {"\xE7\x8C\xAB\xE3\x81\xAE\xE7\xB5\xB5.txt", "\x94\x4C\x82\xCC\x8A\x47.txt"},  // 猫の絵.txt
+      {"\xEF\xBD\xB1.txt", "\xB1.txt"},                 // half-width katakana A
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80.txt", "caf? ?.txt"},  // no code page 932 form: '?'
+      {"raw\xFF\xFE.txt", "raw\xFF\xFE.txt"},             // not UTF-8: the bytes as they are
+  };
+  for (const Case& c : cases) {
+    std::string path = tmp.Write(std::string("titles/") + c.name, "x\n");
+    CFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead)) << c.name;
+    EXPECT_EQ(file.GetFileTitle(), c.title) << c.name;
+    EXPECT_EQ(file.GetFilePath(), CString(path.c_str())) << "the path stays the file system's bytes";
+  }
+}
+
 TEST(CFileTest, TitleOfANameWithoutDirectoryIsTheName) {
   CoreTempDir tmp;
   tmp.Write("plain.txt", "x");

@@ -101,3 +101,15 @@ TEST_F(SettingsDlgTest, OpeningLoadsEveryStoredValueIntoItsControl) {
 }
 
 }  // namespace
+
+// The list shows each file's title as code page 932 text, while the path that OK writes back is
+// the file system's own bytes, so the file still opens at the next start.
+TEST_F(SettingsDlgTest, AJapaneseFileNameShowsAsItselfAndIsWrittenBackUnchanged) {
+  const std::string cat = Picture("\xE7\x8C\xAB\xE3\x81\xAE\xE7\xB5\xB5.txt");  // 猫の絵.txt
+  WriteIni("Filez=" + cat + ";\n");
+  Run([&](CSettingsDlg&, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+    EXPECT_EQ(Rows(d, h), (std::vector<std::string>{"\x94\x4C\x82\xCC\x8A\x47.txt"}));
+    d.PressEnter(h);
+  });
+  EXPECT_NE(Ini().find("Filez=" + cat + ";\n"), std::string::npos) << Ini();
+}
