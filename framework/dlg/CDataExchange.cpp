@@ -38,10 +38,12 @@ void DDX_Check(CDataExchange* pDX, int nIDC, BOOL& value) {
   pDX->PrepareCtrl(nIDC);
   fw::DialogDriver& d = pDX->m_pDlgWnd->Driver();
   const fw::DialogHandle h = pDX->m_pDlgWnd->GetSafeHandle();
+  // The value is the box's state itself, as the platform's exchange stores it: a box that reports
+  // the indeterminate state gives 2, which counts as true wherever the value is used as a BOOL.
   if (pDX->m_bSaveAndValidate)
-    value = d.GetCheck(h, nIDC) == BST_CHECKED ? 1 : 0;
+    value = d.GetCheck(h, nIDC);
   else
-    d.SetCheck(h, nIDC, value != 0 ? BST_CHECKED : BST_UNCHECKED);
+    d.SetCheck(h, nIDC, value >= BST_UNCHECKED && value <= BST_INDETERMINATE ? value : BST_UNCHECKED);
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {

@@ -31,7 +31,8 @@ private:
 };
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CDialogItem& rControl);
-// BST_CHECKED gives 1, any other state 0; values to controls, non-zero checks the box.
+// Controls to values: the box's state (BST_UNCHECKED 0, BST_CHECKED 1, BST_INDETERMINATE 2).
+// Values to controls: that state again; a value outside 0 to 2 clears the box.
 void DDX_Check(CDataExchange* pDX, int nIDC, BOOL& value);
 // Unsigned decimal: shown with "%u"; read with blanks allowed around the digits and nothing else.
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);

@@ -91,14 +91,26 @@ TEST_F(DdxTest, ValuesToControlsShowUnsignedDecimalAndCheckState) {
   });
 }
 
-TEST_F(DdxTest, CheckReadsOneOnlyForTheCheckedState) {
+TEST_F(DdxTest, CheckReadsTheBoxStateItself) {
   dlg.m_nA = dlg.m_nB = 1;
   Run([&](fw::DialogHandle h) {
-    const std::pair<int, BOOL> states[] = {{BST_CHECKED, 1}, {BST_UNCHECKED, 0}, {BST_INDETERMINATE, 0}};
+    const std::pair<int, BOOL> states[] = {{BST_CHECKED, 1}, {BST_UNCHECKED, 0}, {BST_INDETERMINATE, 2}};
     for (auto [state, expected] : states) {
       d.SetCheck(h, 20, state);
       EXPECT_TRUE(dlg.UpdateData(TRUE));
       EXPECT_EQ(dlg.m_bFlag, expected) << state;
+    }
+  });
+}
+
+TEST_F(DdxTest, CheckShowsTheValueAsTheBoxState) {
+  dlg.m_nA = dlg.m_nB = 1;
+  Run([&](fw::DialogHandle h) {
+    const std::pair<BOOL, int> values[] = {{0, BST_UNCHECKED}, {1, BST_CHECKED}, {2, BST_INDETERMINATE}, {7, BST_UNCHECKED}, {-1, BST_UNCHECKED}};
+    for (auto [value, state] : values) {
+      dlg.m_bFlag = value;
+      EXPECT_TRUE(dlg.UpdateData(FALSE));
+      EXPECT_EQ(d.ControlState(h, 20).check, state) << value;
     }
   });
 }

@@ -113,3 +113,23 @@ TEST_F(SettingsDlgTest, AJapaneseFileNameShowsAsItselfAndIsWrittenBackUnchanged)
   });
   EXPECT_NE(Ini().find("Filez=" + cat + ";\n"), std::string::npos) << Ini();
 }
+
+// The check boxes with control objects are written as checked only in exactly the checked state;
+// Margin goes through m_bMargin, which holds whatever state the exchange read, so a box that
+// reports the indeterminate state counts as on there (and enables the margin edits).
+TEST_F(SettingsDlgTest, OnlyMarginTakesAnIndeterminateBoxAsOn) {
+  Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+    for (int id : {ids::kRandom, ids::kMaximize, ids::kFixedTime, ids::kMargin}) d.SetCheck(h, id, BST_INDETERMINATE);
+    d.Click(h, ids::kZoomEffect);  // a refresh that leaves the indeterminate boxes as they are
+    EXPECT_EQ(dlg.m_bMargin, BST_INDETERMINATE);
+    EXPECT_TRUE(d.ControlState(h, ids::kTopMargin).enabled);
+    EXPECT_TRUE(d.ControlState(h, ids::kShrink).enabled);  // Maximize is not "checked"
+    EXPECT_FALSE(d.ControlState(h, ids::kFixedTimeCount).enabled);
+    d.PressEnter(h);
+  });
+  const std::string ini = Ini();
+  EXPECT_NE(ini.find("Random=False\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Maximize=False\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("FixedTime=False\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Margin=True\n"), std::string::npos) << ini;
+}
