@@ -2,7 +2,9 @@
 // mirror on negative sizes, compute only the visible part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "framework/gdi/StretchSurface.h"
@@ -144,3 +146,67 @@ TEST(GdiStretch, ClipAndDegenerateSizes) {
 }
 
 }  // namespace
+
+// Every destination pixel against the rule written out directly: pixel i of an axis of D pixels
+// covers the source span [i*S/D, max(that+1, (i+1)*S/D)), mirrored where the signs differ, and is
+// the AND of what it covers. The cases reach the short spans of a preview (1 to 4 pixels, mixed),
+// spans of 5 to 15 and just below and above 16 (where the shrink changes how it combines pixels), very long
+// spans, a shrink in one axis only, mirroring, clipping, a source sub-rectangle and a destination
+// hanging off the surface.
+TEST(GdiStretch, ShrinkAgreesWithTheCoverageRuleEverywhere) {
+  struct Case { int sw, sh, xs, ys, ws, hs, xd, yd, wd, hd; RECT clip; };
+  const Case cases[] = {
+      {804, 640, 0, 0, 804, 640, 9, 0, 301, 240, {0, 0, 320, 240}},     // the preview's 2.67x
+      {60, 50, 0, 0, 60, 50, 0, 0, 40, 20, {0, 0, 64, 64}},             // 1.5x and 2.5x
+      {61, 40, 0, 0, 61, 40, 2, 3, 11, 7, {0, 0, 64, 64}},              // 5 and 6, 5 and 6
+      {100, 9, 0, 0, 100, 9, 1, 1, 7, 9, {0, 0, 64, 64}},               // 14.3x across, rows 1:1
+      {128, 33, 0, 0, 128, 33, 0, 0, 8, 2, {0, 0, 64, 64}},             // exactly 16 across
+      {135, 40, 0, 0, 135, 40, 0, 0, 8, 5, {0, 0, 64, 64}},             // 16 and 17 across
+      {1000, 300, 0, 0, 1000, 300, 0, 0, 9, 4, {0, 0, 64, 64}},         // over a hundred across
+      {50, 40, 3, 2, 40, 30, 50, 40, -13, -11, {0, 0, 64, 64}},         // mirrored both, sub-rectangle
+      {50, 40, 0, 0, 50, 40, 5, 5, 17, 23, {0, 0, 64, 64}},             // shrunk across, enlarged down
+      {50, 40, 0, 0, 50, 40, 5, 5, 70, 9, {0, 0, 64, 64}},              // enlarged across, shrunk down
+      {97, 61, 0, 0, 97, 61, -20, -5, 40, 30, {3, 2, 15, 20}},          // off the surface, clipped
+      {97, 61, 97, 0, -97, 61, 60, 10, -30, 20, {0, 0, 64, 64}},         // source mirrored too
+  };
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+  for (const Case& c : cases) {
+    Image src(c.sw, c.sh);
+    // White with one bit cleared in about two pixels of what one destination pixel covers: the
+    // AND of a span then stays informative however long the span is (random colours would AND to
+    // black over a long span and hide a pixel left out).
+    const std::int64_t area = std::max<std::int64_t>(1, (std::abs(c.ws) / std::max(1, std::abs(c.wd)) + 1) *
+                                                            (std::abs(c.hs) / std::max(1, std::abs(c.hd)) + 1));
+    for (auto& p : src.pixels) p = next() % area < 2 ? 0xFFFFFFu & ~(1u << next() % 24) : 0xFFFFFFu;
+    const int dw = 320, dh = 240;
+    Image dst(dw, dh, kMark);
+    RECT written;
+    ASSERT_TRUE(fw::StretchSurface(dst.S(), c.clip, c.xd, c.yd, c.wd, c.hd, src.S(), c.xs, c.ys, c.ws, c.hs, &written));
+    auto span = [](std::int64_t i, std::int64_t d, std::int64_t s, std::int64_t* b, std::int64_t* e) {
+      const bool mirror = (d < 0) != (s < 0);
+      const std::int64_t dn = d < 0 ? -d : d, sn = s < 0 ? -s : s;
+      const std::int64_t j = mirror ? dn - 1 - i : i;
+      *b = j * sn / dn;
+      *e = std::max(*b + 1, (j + 1) * sn / dn);
+    };
+    const int left = c.wd < 0 ? c.xd + c.wd : c.xd, top = c.hd < 0 ? c.yd + c.hd : c.yd;
+    const int sLeft = c.ws < 0 ? c.xs + c.ws : c.xs, sTop = c.hs < 0 ? c.ys + c.hs : c.ys;
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x) {
+        const bool inside = x >= left && x < left + std::abs(c.wd) && y >= top && y < top + std::abs(c.hd) &&
+                            x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
+        if (!inside) {
+          ASSERT_EQ(dst.At(x, y), kMark) << x << "," << y;
+          continue;
+        }
+        std::int64_t bx, ex, by, ey;
+        span(x - left, c.wd, c.ws, &bx, &ex);
+        span(y - top, c.hd, c.hs, &by, &ey);
+        std::uint32_t v = 0xFFFFFFFFu;
+        for (std::int64_t sy = by; sy < ey; ++sy)
+          for (std::int64_t sx = bx; sx < ex; ++sx) v &= src.At(static_cast<int>(sLeft + sx), static_cast<int>(sTop + sy));
+        ASSERT_EQ(dst.At(x, y), v) << "case " << (&c - cases) << " at " << x << "," << y;
+      }
+  }
+}
