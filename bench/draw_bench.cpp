@@ -149,6 +149,22 @@ void BM_WholePicture(benchmark::State& state, Bench* b) {
   }
 }
 
+// The same picture as the show meets it: ticks are 100 ms apart, so the server has long read the
+// previous picture when the next one is drawn. Its read is waited for outside the timing (a round
+// trip on the show's connection); what is timed is what a tick costs the show.
+void BM_WholePictureServerIdle(benchmark::State& state, Bench* b) {
+  CMojieWnd* show = b->show;
+  SIZE size;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b->windows->GetClientSize(show->GetSafeHwnd(), &size);
+    state.ResumeTiming();
+    show->m_nPicture = 0;
+    show->m_nElapsed = show->m_nLimit;
+    show->Tick();
+  }
+}
+
 // Presenting one full frame through the show's path (device context of the screen, drawn all
 // over, released) against a bare XShmPutImage of a frame of the same size with the same wait.
 void BM_PresentOurs(benchmark::State& state, Bench* b) {
@@ -239,6 +255,8 @@ int main(int argc, char** argv) {
 
   const int W = bench.screen.cx, H = bench.screen.cy;
   benchmark::RegisterBenchmark("WholePicture", BM_WholePicture, &bench)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("WholePictureServerIdle", BM_WholePictureServerIdle, &bench)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Render", BM_Render, &bench)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("EnlargeOurs", BM_ScaleOurs, &bench, W, H)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("EnlargePixmanNearest", BM_ScalePixman, &bench, W, H)->Unit(benchmark::kMillisecond);

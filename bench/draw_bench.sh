@@ -28,13 +28,15 @@ for b in data["benchmarks"]:
         med[b["run_name"]] = b["real_time"]  # milliseconds
 def show(name):
     print(f"  {name:26s} median {med[name]:8.3f} ms")
-for n in ["WholePicture", "Render", "EnlargeOurs", "EnlargePixmanNearest", "ShrinkOursAnd",
+for n in ["WholePicture", "WholePictureServerIdle", "Render", "EnlargeOurs", "EnlargePixmanNearest", "ShrinkOursAnd",
           "ShrinkPixmanNearest", "PresentOurs", "PresentBareXShmPutImage"]:
     show(n)
 goal = 3.0 if sys.argv[2].startswith("1920") else 10.0
 def verdict(ok): return "met" if ok else "NOT met"
 w = med["WholePicture"]
-print(f"  whole picture {w:.3f} ms, goal <= {goal:.0f} ms: {verdict(w <= goal)}")
+print(f"  whole picture back to back {w:.3f} ms, goal <= {goal:.0f} ms: {verdict(w <= goal)}")
+i = med["WholePictureServerIdle"]
+print(f"  whole picture, server idle (a tick's own time) {i:.3f} ms, goal <= {goal:.0f} ms: {verdict(i <= goal)}")
 for ours, peer, limit in [("EnlargeOurs", "EnlargePixmanNearest", 1.0), ("ShrinkOursAnd", "ShrinkPixmanNearest", 1.5),
                           ("PresentOurs", "PresentBareXShmPutImage", 1.2)]:
     r = med[ours] / med[peer]

@@ -94,7 +94,8 @@ bool X11ShmPresenter::Begin(Window window, const XWindowAttributes& a, Surface* 
     if (!t.gc) t.gc = XCreateGC(m_display, window, 0, nullptr);
     it = m_targets.find(window);
   }
-  const Segment& s = it->second.segment;
+  Segment& s = it->second.segment;
+  AwaitRead(&s);
   *out = Surface{reinterpret_cast<std::uint32_t*>(s.image->data), s.width, s.height, s.image->bytes_per_line / 4};
   return true;
 }
@@ -113,9 +114,19 @@ void X11ShmPresenter::End(Window window, const RECT& dirty) {
   if (left >= right || top >= bottom || !t.gc) return;
   XShmPutImage(m_display, window, t.gc, t.segment.image, left, top, left, top, static_cast<unsigned>(right - left),
                static_cast<unsigned>(bottom - top), False);
-  // The server reads the segment after this returns; waiting for it keeps the next drawing from
-  // changing pixels it has not shown yet.
+  // The server reads the segment some time after this returns. The picture is on its way; the
+  // wait for the server happens before anything writes into the segment again (Begin), so the
+  // show goes back to its message loop while the server copies, and the next drawing still
+  // cannot change pixels the server has not shown yet.
+  XFlush(m_display);
+  t.segment.pending = true;
+}
+
+void X11ShmPresenter::AwaitRead(Segment* segment) {
+  if (!segment->pending) return;
+  // Requests are handled in order: once the round trip is back, the put has been read.
   XSync(m_display, False);
+  segment->pending = false;
 }
 
 void X11ShmPresenter::Forget(Window window) {

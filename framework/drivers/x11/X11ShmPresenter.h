@@ -34,6 +34,7 @@ private:
     XImage* image = nullptr;
     int width = 0;
     int height = 0;
+    bool pending = false;  // a put of this segment the server may not have read yet
   };
   struct Target {
     Segment segment;
@@ -43,6 +44,8 @@ private:
   X11ShmPresenter(Display* display, X11ErrorTrap& errors) : m_display(display), m_errors(errors), m_plain(display) {}
   bool Allocate(Visual* visual, int depth, int width, int height, Segment* out);
   void Release(Segment* segment);
+  // Returns once the server has read every put of `segment` sent so far.
+  void AwaitRead(Segment* segment);
 
   Display* m_display;
   X11ErrorTrap& m_errors;
