@@ -108,8 +108,12 @@ void X11WindowDriver::WatchTermination() {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTERM);
-  if (sigprocmask(SIG_BLOCK, &set, nullptr) != 0) return;
+  sigset_t before;
+  if (sigprocmask(SIG_BLOCK, &set, &before) != 0) return;
   m_signalFd = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+  // Without a reader a blocked SIGTERM would never arrive and the saver could not be ended:
+  // then it keeps the default action.
+  if (m_signalFd < 0) sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 HWND X11WindowDriver::CreateWindow(const WindowCreateParams& p) {

@@ -1,0 +1,79 @@
+// SIGTERM and the X11 window driver on a private server: read in the loop once a window exists,
+// and never left blocked when the driver cannot read it, so the process can always be ended.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "framework/drivers/x11/X11WindowDriver.h"
+#include "framework/wnd/WindowConstants.h"
+#include "tests/e2e/support/XvfbServer.h"
+
+namespace {
+
+bool TermBlocked() {
+  sigset_t now;
+  sigemptyset(&now);
+  sigprocmask(SIG_BLOCK, nullptr, &now);
+  return sigismember(&now, SIGTERM) == 1;
+}
+
+class X11TerminationTest : public ::testing::Test {
+protected:
+  X11TerminationTest() {
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    driver = fw::X11WindowDriver::Open();
+  }
+  ~X11TerminationTest() override {
+    // The signal mask belongs to the process, and the next test in it starts from the default.
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &term, nullptr);
+  }
+  HWND HiddenWindow() {
+    fw::WindowCreateParams p;
+    p.style = WS_POPUP;  // hidden: nothing is mapped or grabbed
+    p.width = 10;
+    p.height = 10;
+    return driver->CreateWindow(p);
+  }
+
+  e2e::XvfbServer server{320, 240};
+  std::unique_ptr<fw::X11WindowDriver> driver;
+};
+
+TEST_F(X11TerminationTest, SigtermEndsTheWaitOnceAWindowExists) {
+  ASSERT_TRUE(driver);
+  ASSERT_FALSE(TermBlocked());
+  ASSERT_NE(HiddenWindow(), 0u);
+  EXPECT_TRUE(TermBlocked()) << "read through the loop, not delivered in the middle of a drawing";
+  ASSERT_EQ(raise(SIGTERM), 0);
+  std::vector<fw::WindowEvent> events;
+  EXPECT_EQ(driver->WaitForEvents(5000, events), fw::WaitResult::Terminate);
+}
+
+TEST_F(X11TerminationTest, SigtermIsNotLeftBlockedWhenTheDriverCannotReadIt) {
+  ASSERT_TRUE(driver);
+  ASSERT_FALSE(TermBlocked());
+  // No descriptor left for the signal's reader: the limit is set to the lowest free number.
+  const int lowest = dup(0);
+  ASSERT_GE(lowest, 0);
+  close(lowest);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(lowest);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  const HWND window = HiddenWindow();
+  const bool blocked = TermBlocked();
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_NE(window, 0u) << "the window itself needs no new descriptor";
+  EXPECT_FALSE(blocked) << "SIGTERM blocked with nobody to read it: the process could not be ended";
+}
+
+}  // namespace
