@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -59,18 +60,17 @@ void ReadMojieFile(LPCTSTR path, MojieList& list) {
   if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
     MojieInfo defaults;
     list.RemoveAll();
-    list.Add(BuiltinMojieA(), defaults);
-    list.Add(BuiltinMojieB(), defaults);
+    list.Add(BuiltinMojieA().View(), defaults);
+    list.Add(BuiltinMojieB().View(), defaults);
+    list.FinishLoad();
     return;
   }
-  // The previous file's entries are overwritten one by one and the rest dropped at the end, so
-  // their memory serves this file (see MojieList::Put).
-  int count = 0;
+  // The texts are the file's lines with shorter or equal line ends, so the file's size bounds
+  // them: the block then takes the whole file without moving.
+  const ULONGLONG size = file.GetLength();
+  list.RemoveAll(size > SIZE_MAX / 2 ? 0 : static_cast<std::size_t>(size));
   MojieInfo current;  // attributes in force; not reset after a picture
   bool inside = false;
-  // Collects the picture's lines; it keeps its capacity from one picture to the next, so a file
-  // of many pictures costs at most one allocation per picture (its copy in the list).
-  std::string collected;
   std::string_view line;
   while (file.ReadLine(line)) {
     if (!inside) {
@@ -78,14 +78,13 @@ void ReadMojieFile(LPCTSTR path, MojieList& list) {
       continue;
     }
     if (line == "[END]") {
-      list.Put(count++, collected, current);
-      collected.clear();
+      list.EndPicture(current);
       inside = false;
       continue;
     }
-    collected.append(line);
-    collected.push_back('\n');
+    list.AppendLine(line);
   }
   file.Close();
-  list.Truncate(count);
+  // A picture still open at the end of the file is dropped with its lines.
+  list.FinishLoad();
 }

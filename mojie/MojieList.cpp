@@ -1,21 +1,27 @@
-// Refilling the picture list in place.
+// Emptying and settling the picture list between files.
 #include "mojie/MojieList.h"
 
-#include <utility>
+namespace {
 
-void MojieList::Put(int index, std::string_view text, const MojieInfo& info) {
-  if (index < 0 || index > GetSize()) return;
-  if (index == GetSize()) {
-    Add(CString(text), info);
-    return;
-  }
-  CString& slot = m_texts.ElementAt(index);
-  if (slot.GetAllocLength() > static_cast<int>(text.size() + text.size() / 2) + 64) {
-    // Swapped out rather than assigned: assigning a short text keeps the old storage.
-    CString exact(text);
-    std::swap(slot, exact);
-  } else {
-    slot.Assign(text);
-  }
-  m_infos.SetAt(index, info);
+// Memory kept beyond the texts: up to the texts' size again plus a little, so a file of about
+// the same size as the last one loads into the pages it left.
+constexpr std::size_t kSlackBytes = std::size_t{4} << 20;
+constexpr int kSlackEntries = 4096;
+
+}  // namespace
+
+void MojieList::RemoveAll(std::size_t textBytes) {
+  m_block.Clear();
+  m_pending = 0;
+  m_ranges.RemoveAll();
+  m_infos.RemoveAll();
+  // Only a hint: a block that cannot grow now grows, or fails, as lines come.
+  if (textBytes > 0) m_block.Reserve(textBytes);
+}
+
+void MojieList::FinishLoad() {
+  m_block.Truncate(m_pending);
+  if (m_block.Capacity() > 2 * m_pending + kSlackBytes) m_block.ReleaseBeyond(m_pending);
+  m_ranges.FreeExtra(2 * m_ranges.GetSize() + kSlackEntries);
+  m_infos.FreeExtra(2 * m_infos.GetSize() + kSlackEntries);
 }

@@ -43,6 +43,12 @@ void CFile::Close() {
   m_path.Empty();
 }
 
+ULONGLONG CFile::GetLength() const {
+  struct stat st {};
+  if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || st.st_size < 0) return 0;
+  return static_cast<ULONGLONG>(st.st_size);
+}
+
 CString CFile::GetFileName() const {
   int slash = m_path.ReverseFind('/');
   return slash < 0 ? m_path : m_path.Mid(slash + 1);

@@ -29,6 +29,8 @@ public:
   virtual BOOL Open(LPCTSTR fileName, UINT openFlags);
   virtual void Close();
   BOOL IsOpen() const { return m_fd >= 0; }
+  // The file's size in bytes now (0 when not open); it may change while the file is read.
+  ULONGLONG GetLength() const;
 
   // The name as it was opened, and the file name without its directory as the user sees it.
   CString GetFilePath() const { return m_path; }

@@ -10,6 +10,7 @@ using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using UINT = std::uint32_t;
 using DWORD = std::uint32_t;
+using ULONGLONG = std::uint64_t;
 using LONG = std::int32_t;
 using COLORREF = std::uint32_t;  // 0x00BBGGRR: red in the low byte
 using UINT_PTR = std::uintptr_t;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "mojie/MojieFileReader.h"
 
@@ -26,10 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static MojieList list;
   ReadMojieFile(path.c_str(), list);
   ::close(fd);
-  if (list.Texts().GetSize() != list.Infos().GetSize()) std::abort();
+  if (list.Ranges().GetSize() != list.Infos().GetSize()) std::abort();
+  // The texts lie one after another in the block, each made of whole lines, and the block holds
+  // no more than the file's bytes (or a built-in picture's).
+  std::size_t next = 0;
   for (int i = 0; i < list.GetSize(); ++i) {
-    const CString& text = list.GetText(i);
-    if (!text.IsEmpty() && text[text.GetLength() - 1] != '\n') std::abort();
+    const std::string_view text = list.GetTextView(i);
+    if (list.Ranges()[i].offset != next) std::abort();
+    next += text.size();
+    if (!text.empty() && text.back() != '\n') std::abort();
   }
+  if (next != list.TextBytes() || (next > size && next > 4096)) std::abort();
   return 0;
 }

@@ -16,8 +16,10 @@ TEST(CFileTest, OpensAReadableFileAndGivesItsTitle) {
   ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
   EXPECT_EQ(file.GetFileTitle(), "cats.txt");
   EXPECT_EQ(file.GetFilePath(), CString(path.c_str()));
+  EXPECT_EQ(file.GetLength(), 2u);
   file.Close();
   EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(file.GetLength(), 0u);
 }
 
 // File names on this platform are UTF-8 bytes, while the framework's texts (the list box that shows

@@ -53,7 +53,7 @@ TEST_F(MojieReaderTest, PicturesWithTheirTextAndDefaultAttributes) {
        "only\n"
        "[END]\n");
   EXPECT_EQ(Texts(), (std::vector<std::string>{"\x81\x40\x83\x41\n line two \n", "only\n"}));
-  EXPECT_EQ(list.Texts().GetSize(), list.Infos().GetSize());
+  EXPECT_EQ(list.Ranges().GetSize(), list.Infos().GetSize());
   const MojieInfo& info = list.GetInfo(1);
   EXPECT_EQ(info.time, 20);
   EXPECT_EQ(info.backColor, 0xEFEFEFu);
@@ -232,44 +232,104 @@ TEST(MojieListTest, TextsAndInfosGrowAndEmptyTogether) {
   MojieList list;
   MojieInfo info;
   info.time = 7;
-  list.Add(CString("a\n"), info);
+  list.Add("a\n", info);
   info.time = 8;
-  list.Add(CString("b\n"), info);
+  list.Add("b\n", info);
   ASSERT_EQ(list.GetSize(), 2);
-  EXPECT_EQ(list.Texts().GetSize(), list.Infos().GetSize());
+  EXPECT_EQ(list.Ranges().GetSize(), list.Infos().GetSize());
   EXPECT_EQ(list.GetInfo(1).time, 8);
   EXPECT_EQ(list.GetText(1), "b\n");
   list.RemoveAll();
   EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(list.Ranges().GetSize(), 0);
   EXPECT_EQ(list.Infos().GetSize(), 0);
+  EXPECT_EQ(list.TextBytes(), 0u);
 }
 
-TEST(MojieListTest, PutReusesStorageAndTruncateKeepsBothArraysEqual) {
+TEST(MojieListTest, PicturesAreBuiltLineByLineOneAfterAnotherInOneBlock) {
   MojieList list;
   MojieInfo info;
   info.time = 1;
-  list.Put(0, std::string(1000, 'a'), info);  // the count appends
-  list.Put(1, "b\n", info);
-  list.Put(5, "past the end", info);          // ignored
-  list.Put(-1, "before", info);               // ignored
-  ASSERT_EQ(list.GetSize(), 2);
-  const char* storage = list.GetText(0).Str().data();
+  list.AppendLine("\x81\x40one");
+  list.AppendLine("");
+  list.EndPicture(info);
   info.time = 2;
-  list.Put(0, std::string(900, 'c'), info);
-  EXPECT_EQ(list.GetText(0).Str(), std::string(900, 'c'));
-  EXPECT_EQ(list.GetText(0).Str().data(), storage) << "a text that fits reuses the storage";
-  EXPECT_EQ(list.GetInfo(0).time, 2);
-  list.Put(0, "tiny", info);
-  EXPECT_EQ(list.GetText(0), "tiny");
-  EXPECT_LT(list.GetText(0).GetAllocLength(), 1000) << "storage far beyond the text is given back";
-  list.Truncate(1);
-  EXPECT_EQ(list.GetSize(), 1);
-  EXPECT_EQ(list.Infos().GetSize(), 1);
-  list.Truncate(5);
-  EXPECT_EQ(list.GetSize(), 1);
-  list.Truncate(-3);
+  list.EndPicture(info);  // no lines: an empty text
+  info.time = 3;
+  list.AppendLine(std::string("nul\0byte", 8));
+  list.EndPicture(info);
+  list.AppendLine("never ended");
+  list.FinishLoad();
+  ASSERT_EQ(list.GetSize(), 3);
+  ASSERT_EQ(list.Ranges().GetSize(), 3);
+  EXPECT_EQ(list.GetText(0).Str(), "\x81\x40one\n\n");
+  EXPECT_EQ(list.GetText(1).Str(), "");
+  EXPECT_EQ(list.GetText(2).Str(), std::string("nul\0byte\n", 9));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(list.GetInfo(i).time, i + 1);
+  // The ranges tile the block in file order, and the unended picture's line is gone with it.
+  std::size_t next = 0;
+  for (int i = 0; i < list.GetSize(); ++i) {
+    EXPECT_EQ(list.Ranges()[i].offset, next) << i;
+    next += list.Ranges()[i].length;
+  }
+  EXPECT_EQ(list.TextBytes(), next);
+  // A copy handed out stays as it was when the list is refilled under it.
+  const CString kept = list.GetText(0);
+  list.RemoveAll();
+  list.Add("overwrites the block\n", info);
+  EXPECT_EQ(kept.Str(), "\x81\x40one\n\n");
+  EXPECT_EQ(list.GetText(0), "overwrites the block\n");
+}
+
+// A text of `bytes` bytes over lines of 99 bytes and their line feeds.
+std::string PictureFile(std::size_t bytes) {
+  std::string file = "[MojieName=big]\r\n";
+  const std::string line(99, 'w');
+  for (std::size_t done = 0; done < bytes; done += 100) file += line + "\r\n";
+  return file + "[END]\r\n";
+}
+
+TEST_F(MojieReaderTest, ALoadReusesTheBlockOfThePreviousOne) {
+  const std::string file = PictureFile(std::size_t{3} << 20) + "[MojieName=s]\nsmall\n[END]\n";
+  Load(file);
+  ASSERT_EQ(list.GetSize(), 2);
+  const char* block = list.GetTextView(0).data();
+  const std::size_t capacity = list.TextCapacity();
+  EXPECT_LE(capacity, file.size() + (std::size_t{2} << 20)) << "room for the file, not twice over";
+  Load(file);
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_EQ(list.GetTextView(0).data(), block) << "the same memory takes the same file again";
+  EXPECT_EQ(list.TextCapacity(), capacity);
+  EXPECT_EQ(list.GetText(1), "small\n");
+  EXPECT_EQ(list.GetTextView(1).data(), block + list.GetTextView(0).size());
+}
+
+TEST_F(MojieReaderTest, ASmallFileAfterALargeOneGivesTheMemoryBack) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "[MojieName=]\nx\n[END]\n";
+  Load(PictureFile(std::size_t{24} << 20) + many);
+  ASSERT_EQ(list.GetSize(), 20001);
+  EXPECT_GE(list.TextCapacity(), std::size_t{24} << 20);
+  EXPECT_GE(list.Infos().GetAllocSize(), 20001);
+
+  Load("[MojieName=]\nsmall\n[END]\n");
+  ASSERT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(list.GetText(0), "small\n");
+  EXPECT_LT(list.TextCapacity(), std::size_t{1} << 20);
+  EXPECT_LT(list.Ranges().GetAllocSize(), 20001);
+  EXPECT_LT(list.Infos().GetAllocSize(), 20001);
+
+  // The built-in pictures after a large file keep no more than they need either.
+  Load(PictureFile(std::size_t{24} << 20));
+  EXPECT_GE(list.TextCapacity(), std::size_t{24} << 20);
+  ReadMojieFile(nullptr, list);
+  ExpectBuiltins();
+  EXPECT_LT(list.TextCapacity(), std::size_t{1} << 20);
+
+  // A large file without a complete picture leaves nothing behind.
+  Load(PictureFile(std::size_t{24} << 20).substr(0, std::size_t{20} << 20));
   EXPECT_EQ(list.GetSize(), 0);
-  EXPECT_EQ(list.Infos().GetSize(), 0);
+  EXPECT_LT(list.TextCapacity(), std::size_t{1} << 20);
 }
 
 }  // namespace
