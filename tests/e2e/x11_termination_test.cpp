@@ -28,19 +28,20 @@ protected:
     setenv("DISPLAY", server.Display().c_str(), 1);
     driver = fw::X11WindowDriver::Open();
   }
-  ~X11TerminationTest() override {
-    // The signal mask belongs to the process, and the next test in it starts from the default.
-    sigset_t term;
-    sigemptyset(&term);
-    sigaddset(&term, SIGTERM);
-    sigprocmask(SIG_UNBLOCK, &term, nullptr);
-  }
-  HWND HiddenWindow() {
+  // The signal mask belongs to the process, and the next test in it starts from the default.
+  ~X11TerminationTest() override { UnblockTerm(); }
+  static HWND HiddenWindow(fw::X11WindowDriver& d) {
     fw::WindowCreateParams p;
     p.style = WS_POPUP;  // hidden: nothing is mapped or grabbed
     p.width = 10;
     p.height = 10;
-    return driver->CreateWindow(p);
+    return d.CreateWindow(p);
+  }
+  static void UnblockTerm() {
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &term, nullptr);
   }
 
   e2e::XvfbServer server{320, 240};
@@ -50,7 +51,7 @@ protected:
 TEST_F(X11TerminationTest, SigtermEndsTheWaitOnceAWindowExists) {
   ASSERT_TRUE(driver);
   ASSERT_FALSE(TermBlocked());
-  ASSERT_NE(HiddenWindow(), 0u);
+  ASSERT_NE(HiddenWindow(*driver), 0u);
   EXPECT_TRUE(TermBlocked()) << "read through the loop, not delivered in the middle of a drawing";
   ASSERT_EQ(raise(SIGTERM), 0);
   std::vector<fw::WindowEvent> events;
@@ -59,6 +60,14 @@ TEST_F(X11TerminationTest, SigtermEndsTheWaitOnceAWindowExists) {
 
 TEST_F(X11TerminationTest, SigtermIsNotLeftBlockedWhenTheDriverCannotReadIt) {
   ASSERT_TRUE(driver);
+  // A sanitizer runtime checks a type's first calls with the help of a pipe; with no descriptor
+  // left that check itself fails. A first window of a first driver lets it meet every type here.
+  {
+    auto first = fw::X11WindowDriver::Open();
+    ASSERT_TRUE(first);
+    ASSERT_NE(HiddenWindow(*first), 0u);
+  }
+  UnblockTerm();
   ASSERT_FALSE(TermBlocked());
   // No descriptor left for the signal's reader: the limit is set to the lowest free number.
   const int lowest = dup(0);
@@ -69,7 +78,7 @@ TEST_F(X11TerminationTest, SigtermIsNotLeftBlockedWhenTheDriverCannotReadIt) {
   rlimit tight = saved;
   tight.rlim_cur = static_cast<rlim_t>(lowest);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-  const HWND window = HiddenWindow();
+  const HWND window = HiddenWindow(*driver);
   const bool blocked = TermBlocked();
   setrlimit(RLIMIT_NOFILE, &saved);
   EXPECT_NE(window, 0u) << "the window itself needs no new descriptor";
