@@ -75,6 +75,8 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out) {
   return ReadResult::Ok;
 }
 
+bool HasLineEnd(LPCSTR text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
+
 DWORD CopyOut(std::string_view text, LPSTR buffer, DWORD size) {
   if (buffer == nullptr || size == 0) return 0;
   std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
@@ -95,6 +97,9 @@ std::string ProfilePath(LPCSTR fileName) {
 
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, const ReplaceHooks* hooks) {
   if (section == nullptr) return FALSE;
+  // Each name and value is one line of the file. A line end inside one (this platform's file
+  // names may hold one) would split it: the rest would be lost, or read as a key of its own.
+  if (HasLineEnd(section) || HasLineEnd(key) || HasLineEnd(value)) return FALSE;
   std::string path = ProfilePath(fileName);
   if (path.empty()) return FALSE;
   if (std::strchr(fileName, '/') == nullptr) MakeDirectories(path.substr(0, path.rfind('/')));

@@ -20,7 +20,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 // creates the file, the section or the key as needed (and the configuration directory, mode
 // 0700). A NULL value removes the key, a NULL key the section. The file is replaced atomically
 // (see fw::ReplaceFileContents), not written in place. FALSE when the file cannot be read or
-// written; an existing file is then left as it was.
+// written, and when the section, key or value holds a CR or LF (it would split its line); the
+// file is then left as it was.
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 
 namespace fw {

@@ -131,4 +131,30 @@ TEST(ProfileWriteTest, RemovingFromAMissingFileCreatesNothing) {
   EXPECT_FALSE(WritePrivateProfileStringA(nullptr, "k", "v", "None.ini"));
 }
 
+// A profile file holds one line per value. On this platform a file name may contain a line feed,
+// and such a path in the picture list would otherwise split "Filez" in two: the entries after it
+// lost at the next read, the rest left behind as a stray line, or read as a key of its own.
+TEST(ProfileWriteTest, AValueOrNameWithALineEndIsRefusedAndTheFileKept) {
+  CoreTempDir tmp;
+  const std::string before = "[General]\nFilez=/p/a.txt;/p/b.txt;\nRandom=False\n";
+  std::string path = tmp.Write("config/Lines.ini", before);
+  struct {
+    const char *section, *key, *value;
+  } cases[] = {
+      {"General", "Filez", "/p/a.txt;/p/x\nRandom=True;/p/b.txt;"},
+      {"General", "Filez", "/p/x\r.txt;"},
+      {"General", "Ran\ndom", "True"},
+      {"Gen\neral", "Random", "True"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(WritePrivateProfileStringA(c.section, c.key, c.value, "Lines.ini")) << c.value;
+    EXPECT_EQ(CoreTempDir::Read(path), before) << c.value;
+  }
+  EXPECT_FALSE(WritePrivateProfileStringA("General", "New", "a\nb", "Fresh.ini"));
+  EXPECT_FALSE(std::filesystem::exists(tmp.ConfigDir() + "/Fresh.ini"));
+  // A single line still writes.
+  EXPECT_TRUE(WritePrivateProfileStringA("General", "Random", "True", "Lines.ini"));
+  EXPECT_EQ(GetValue("General", "Random", "Lines.ini"), "True");
+}
+
 }  // namespace

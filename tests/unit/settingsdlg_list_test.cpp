@@ -1,5 +1,6 @@
 // Editing the settings dialog's file list: Add, Delete, Up, Down, the selection, and the files
 // that the refresh drops.
+#include "settings/LoadSettings.h"
 #include "unit/settingsdlg_fixture.h"
 
 namespace {
@@ -147,6 +148,29 @@ TEST_F(SettingsListTest, ASelectionChangeToNoneClearsTheSelection) {
     EXPECT_EQ(d.ControlState(h, ids::kFiles).curSel, -1);
     d.PressEscape(h);
   });
+}
+
+// A picture whose file name holds a line feed opens and stays in the list, but the settings file
+// cannot hold it in its one-line "Filez": OK keeps the stored list whole rather than split it,
+// and still writes the other keys.
+TEST_F(SettingsListTest, AFileNameWithALineFeedDoesNotSplitTheStoredList) {
+  const std::string odd = Picture("two\nRandom=True.txt");
+  const std::string stored = Ini();
+  Choose({odd});
+  Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+    d.Click(h, ids::kAdd);
+    EXPECT_EQ(dlg.m_files.GetSize(), 6);
+    d.Click(h, ids::kMaximize);
+    d.PressEnter(h);
+  });
+  const std::string ini = Ini();
+  EXPECT_NE(ini.find(stored.substr(stored.find("Filez="))), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Maximize=True\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Random=False\n"), std::string::npos) << ini;
+  SaverSettings s;
+  LoadSettings(s);
+  EXPECT_EQ(s.files.GetSize(), 5);
+  EXPECT_EQ(s.random, FALSE);
 }
 
 }  // namespace
