@@ -24,5 +24,7 @@ public:
 
 // Whether a visual shows 0x00RRGGBB pixels as they are (24- or 32-bit TrueColor).
 bool IsDirectRgbVisual(const Visual* visual, int depth);
+// Any TrueColor visual: the plain presenter converts the pixels into its format.
+bool IsTrueColorVisual(const Visual* visual);
 
 }  // namespace fw

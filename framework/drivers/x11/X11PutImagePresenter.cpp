@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace fw {
 
@@ -17,8 +18,49 @@ X11PutImagePresenter::~X11PutImagePresenter() {
     if (t.gc) XFreeGC(m_display, t.gc);
 }
 
+bool IsTrueColorVisual(const Visual* visual) {
+  return visual && visual->c_class == TrueColor && visual->red_mask && visual->green_mask && visual->blue_mask;
+}
+
+namespace {
+
+// One 8-bit channel placed into a visual's channel mask (5, 6, 8 or 10 bits wide).
+unsigned long Channel(std::uint32_t value8, unsigned long mask) {
+  const int shift = __builtin_ctzl(mask);
+  const int bits = __builtin_popcountl(mask);
+  const unsigned long v = bits <= 8 ? value8 >> (8 - bits) : static_cast<unsigned long>(value8) << (bits - 8);
+  return (v << shift) & mask;
+}
+
+// A rectangle of 0x00RRGGBB pixels as an image in the window's own pixel format, for displays
+// whose visual is not 8-bit RGB (a 16-bit 565 screen, a 30-bit one): the drawing is the same,
+// only the pixel encoding differs.
+XImage* ConvertedImage(Display* display, Visual* visual, int depth, const std::uint32_t* pixels, int stride,
+                       int left, int top, int width, int height) {
+  XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                               static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+  if (!image) return nullptr;
+  image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * height));
+  if (!image->data) {
+    XDestroyImage(image);
+    return nullptr;
+  }
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = pixels + static_cast<std::size_t>(top + y) * stride + left;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t px = row[x];
+      XPutPixel(image, x, y,
+                Channel((px >> 16) & 0xFF, visual->red_mask) | Channel((px >> 8) & 0xFF, visual->green_mask) |
+                    Channel(px & 0xFF, visual->blue_mask));
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
 bool X11PutImagePresenter::Begin(Window window, const XWindowAttributes& a, Surface* out) {
-  if (!IsDirectRgbVisual(a.visual, a.depth) || a.width <= 0 || a.height <= 0) return false;
+  if (!IsTrueColorVisual(a.visual) || a.width <= 0 || a.height <= 0) return false;
   Target& t = m_targets[window];
   if (t.width != a.width || t.height != a.height) {
     t.width = a.width;
@@ -39,6 +81,16 @@ void X11PutImagePresenter::End(Window window, const RECT& dirty) {
   int left = std::clamp<int>(dirty.left, 0, t.width), right = std::clamp<int>(dirty.right, 0, t.width);
   int top = std::clamp<int>(dirty.top, 0, t.height), bottom = std::clamp<int>(dirty.bottom, 0, t.height);
   if (left >= right || top >= bottom || !t.gc) return;
+  if (!IsDirectRgbVisual(t.visual, t.depth)) {
+    if (XImage* converted = ConvertedImage(m_display, t.visual, t.depth, t.pixels.data(), t.width, left, top,
+                                           right - left, bottom - top)) {
+      XPutImage(m_display, window, t.gc, converted, 0, 0, left, top, static_cast<unsigned>(right - left),
+                static_cast<unsigned>(bottom - top));
+      XDestroyImage(converted);  // frees the converted pixels too
+      XFlush(m_display);
+    }
+    return;
+  }
   XImage* image = XCreateImage(m_display, t.visual, static_cast<unsigned>(t.depth), ZPixmap, 0,
                                reinterpret_cast<char*>(t.pixels.data()), static_cast<unsigned>(t.width),
                                static_cast<unsigned>(t.height), 32, t.width * 4);

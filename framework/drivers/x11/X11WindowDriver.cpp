@@ -49,6 +49,7 @@ X11WindowDriver::X11WindowDriver(Display* display)
     : m_display(display), m_errors(display), m_atoms(display), m_topLevels(display, m_atoms, m_errors) {
   XSetIOErrorExitHandler(display, &X11WindowDriver::OnConnectionLost, this);
   m_presenter = std::make_unique<X11PutImagePresenter>(display);
+  m_converting = std::make_unique<X11PutImagePresenter>(display);
   m_primary = PrimaryScreenRect(display);
   // The blank cursor: a 1x1 pixmap cursor whose mask shows nothing.
   Window root = DefaultRootWindow(display);
@@ -71,6 +72,7 @@ X11WindowDriver::~X11WindowDriver() {
   // A dead connection sends nothing more (Xlib marked it when its I/O failed); closing it still
   // frees what it holds.
   m_presenter.reset();
+  m_converting.reset();
   XCloseDisplay(m_display);
 }
 
@@ -214,7 +216,8 @@ void X11WindowDriver::DestroyWindow(HWND hwnd) {
   bool grabbed = it->second.grabbed;
   m_own.erase(it);
   if (m_lost) return;
-  m_presenter->Forget(hwnd);
+  PresenterFor(hwnd).Forget(hwnd);
+  m_converted.erase(hwnd);
   if (grabbed) {
     XUngrabKeyboard(m_display, CurrentTime);
     XUngrabPointer(m_display, CurrentTime);
@@ -413,16 +416,27 @@ bool X11WindowDriver::BeginDraw(HWND target, Surface* out) {
   XWindowAttributes a;
   unsigned long before = m_errors.Count();
   if (!XGetWindowAttributes(m_display, w, &a) || !m_errors.CleanSince(before)) {
-    m_presenter->Forget(w);  // a preview host that is gone
+    PresenterFor(w).Forget(w);  // a preview host that is gone
+    m_converted.erase(w);
     return false;
   }
-  return m_presenter->Begin(w, a, out);
+  const bool convert = !IsDirectRgbVisual(a.visual, a.depth);
+  if (convert != (m_converted.count(w) != 0)) {
+    PresenterFor(w).Forget(w);
+    if (convert) m_converted.insert(w);
+    else m_converted.erase(w);
+  }
+  return PresenterFor(w).Begin(w, a, out);
 }
 
 void X11WindowDriver::EndDraw(HWND target, const RECT& dirty) {
   if (m_lost) return;
   m_talked = true;
-  if (Window w = DrawWindow(target)) m_presenter->End(w, dirty);
+  if (Window w = DrawWindow(target)) PresenterFor(w).End(w, dirty);
+}
+
+X11Presenter& X11WindowDriver::PresenterFor(Window window) {
+  return m_converted.count(window) ? static_cast<X11Presenter&>(*m_converting) : *m_presenter;
 }
 
 }  // namespace fw

@@ -7,12 +7,14 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "framework/drivers/WindowDriver.h"
 #include "framework/drivers/x11/X11Atoms.h"
 #include "framework/drivers/x11/X11ErrorTrap.h"
 #include "framework/drivers/x11/X11Presenter.h"
+#include "framework/drivers/x11/X11PutImagePresenter.h"
 #include "framework/drivers/x11/X11TopLevels.h"
 
 namespace fw {
@@ -71,6 +73,11 @@ private:
   X11Atoms m_atoms;
   X11TopLevels m_topLevels;
   std::unique_ptr<X11Presenter> m_presenter;
+  // Windows whose visual is not 8-bit RGB (a 16-bit screen, a foreign host of another format)
+  // are presented by converting the pixels, whichever presenter serves the others.
+  std::unique_ptr<X11PutImagePresenter> m_converting;
+  std::set<Window> m_converted;
+  X11Presenter& PresenterFor(Window window);
   Cursor m_blankCursor = 0;
   std::map<Window, OwnWindow> m_own;
   std::vector<WindowEvent> m_pending;  // made by the driver itself (the first pointer position)
