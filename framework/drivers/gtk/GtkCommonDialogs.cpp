@@ -61,6 +61,12 @@ void KeepOnScreen(GtkWidget* chooser, gpointer) {
   gtk_window_move(GTK_WINDOW(chooser), area.x + area.width / 20, area.y + area.height / 20);
 }
 
+// A window shown over the settings dialog takes the keyboard as it appears. A window manager
+// does this for a new transient window anyway; without one, the X focus stays where the settings
+// dialog's own activation put it, and the chooser's file list then never sees the keyboard nor a
+// Ctrl or Shift click's extended selection.
+void TakeFocus(GtkWidget* window, gpointer) { gtk_window_present(GTK_WINDOW(window)); }
+
 }  // namespace
 
 int GtkDialogDriver::MessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) {
@@ -74,6 +80,7 @@ int GtkDialogDriver::MessageBox(DialogHandle owner, const CString& text, const C
   // up (a stored value fails its check) comes before the dialog shows, in the screen's centre.
   const bool parentShown = parent && gtk_widget_get_visible(GTK_WIDGET(parent));
   gtk_window_set_position(GTK_WINDOW(box), parentShown ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+  g_signal_connect_after(box, "map", G_CALLBACK(TakeFocus), nullptr);
   gtk_dialog_run(GTK_DIALOG(box));
   gtk_widget_destroy(box);
   return IDOK;
@@ -85,6 +92,7 @@ bool GtkDialogDriver::GetOpenFileNames(DialogHandle owner, const FileOpenRequest
                                                    "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
   g_signal_connect_after(chooser, "map", G_CALLBACK(KeepOnScreen), nullptr);
+  g_signal_connect_after(chooser, "map", G_CALLBACK(TakeFocus), nullptr);
   gtk_window_set_modal(GTK_WINDOW(chooser), TRUE);
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), request.multiSelect);
   gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(chooser), TRUE);
