@@ -1,7 +1,9 @@
-// The show on a display whose pixels are not 8-bit RGB (a 16-bit 5-6-5 screen, as VNC servers and
-// small boards run): the picture appears in that format instead of the saver ending at its first
-// drawing.
+// The show on windows whose pixels are not plain 8-bit RGB: a 16-bit 5-6-5 screen (as VNC servers
+// and small boards run), where the picture must appear in that format instead of the saver ending
+// at its first drawing, and a preview host with a 32-bit visual, whose alpha must be opaque.
 #include <gtest/gtest.h>
+
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <thread>
@@ -42,6 +44,40 @@ TEST(E2eDepth, SixteenBitScreenShowsThePictureInItsOwnPixelFormat) {
   EXPECT_GT(text, 0) << "no text in the picture's colour";
   EXPECT_EQ(other, 0) << "pixels neither background nor text colour";
   EXPECT_FALSE(saver.WaitExit(300)) << "the show ended by itself";
+}
+
+TEST(E2eDepth, HostWithAlphaVisualGetsOpaquePixels) {
+  SaverSession s(320, 240);
+  Display* dpy = s.Client().Raw();
+  const int screen = DefaultScreen(dpy);
+  XVisualInfo vi{};
+  ASSERT_TRUE(XMatchVisualInfo(dpy, screen, 32, TrueColor, &vi)) << "the server has no 32-bit visual";
+  XSetWindowAttributes a{};
+  a.colormap = XCreateColormap(dpy, RootWindow(dpy, screen), vi.visual, AllocNone);
+  a.background_pixel = 0;
+  a.border_pixel = 0;
+  const Window host = XCreateWindow(dpy, RootWindow(dpy, screen), 10, 10, 120, 90, 0, 32, InputOutput, vi.visual,
+                                    CWColormap | CWBackPixel | CWBorderPixel, &a);
+  XMapWindow(dpy, host);
+  XSync(dpy, False);
+  const std::string pictures =
+      s.WriteFile("pictures.txt", "BackColor=0000FF\r\n[MojieName=block]\r\nWWWW\r\n[END]\r\n");
+  s.WriteSettings("[General]\r\nFilez=" + pictures + ";\r\n");
+  auto preview = s.Start({"/P", std::to_string(host)});
+  ASSERT_TRUE(s.WaitForWindowTitled(preview, "GravnelPreview")) << DescribeStatus(preview.WaitExit(0));
+
+  unsigned long corner = 0;
+  for (int waited = 0; waited < 3000 && (corner & 0xFFFFFF) != 0xFF0000; waited += 10) {
+    if (XImage* image = XGetImage(dpy, host, 0, 0, 1, 1, AllPlanes, ZPixmap)) {
+      corner = XGetPixel(image, 0, 0);
+      XDestroyImage(image);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(corner & 0xFFFFFF, 0xFF0000u) << "the host never showed the picture's background";
+  EXPECT_EQ(corner >> 24, 0xFFu) << "drawn pixels are transparent to a compositor";
+  EXPECT_TRUE(preview.Running()) << DescribeStatus(preview.WaitExit(0));
+  XFreeColormap(dpy, a.colormap);
 }
 
 }  // namespace

@@ -26,5 +26,8 @@ public:
 bool IsDirectRgbVisual(const Visual* visual, int depth);
 // Any TrueColor visual: the plain presenter converts the pixels into its format.
 bool IsTrueColorVisual(const Visual* visual);
+// Whether 0x00RRGGBB pixels must be converted for the visual: other channel layouts, and 32-bit
+// visuals, whose top byte is alpha (0x00 would be fully transparent to a compositor).
+bool NeedsConversion(const Visual* visual, int depth);
 
 }  // namespace fw

@@ -18,6 +18,8 @@ X11PutImagePresenter::~X11PutImagePresenter() {
     if (t.gc) XFreeGC(m_display, t.gc);
 }
 
+bool NeedsConversion(const Visual* visual, int depth) { return !IsDirectRgbVisual(visual, depth) || depth == 32; }
+
 bool IsTrueColorVisual(const Visual* visual) {
   return visual && visual->c_class == TrueColor && visual->red_mask && visual->green_mask && visual->blue_mask;
 }
@@ -45,12 +47,15 @@ XImage* ConvertedImage(Display* display, Visual* visual, int depth, const std::u
     XDestroyImage(image);
     return nullptr;
   }
+  // The bits of the depth that are no colour are alpha (a 32-bit visual): drawn pixels are opaque.
+  const unsigned long all = depth >= static_cast<int>(8 * sizeof(unsigned long)) ? ~0UL : (1UL << depth) - 1;
+  const unsigned long alpha = all & ~(visual->red_mask | visual->green_mask | visual->blue_mask);
   for (int y = 0; y < height; ++y) {
     const std::uint32_t* row = pixels + static_cast<std::size_t>(top + y) * stride + left;
     for (int x = 0; x < width; ++x) {
       const std::uint32_t px = row[x];
       XPutPixel(image, x, y,
-                Channel((px >> 16) & 0xFF, visual->red_mask) | Channel((px >> 8) & 0xFF, visual->green_mask) |
+                alpha | Channel((px >> 16) & 0xFF, visual->red_mask) | Channel((px >> 8) & 0xFF, visual->green_mask) |
                     Channel(px & 0xFF, visual->blue_mask));
     }
   }
@@ -81,7 +86,7 @@ void X11PutImagePresenter::End(Window window, const RECT& dirty) {
   int left = std::clamp<int>(dirty.left, 0, t.width), right = std::clamp<int>(dirty.right, 0, t.width);
   int top = std::clamp<int>(dirty.top, 0, t.height), bottom = std::clamp<int>(dirty.bottom, 0, t.height);
   if (left >= right || top >= bottom || !t.gc) return;
-  if (!IsDirectRgbVisual(t.visual, t.depth)) {
+  if (NeedsConversion(t.visual, t.depth)) {
     if (XImage* converted = ConvertedImage(m_display, t.visual, t.depth, t.pixels.data(), t.width, left, top,
                                            right - left, bottom - top)) {
       XPutImage(m_display, window, t.gc, converted, 0, 0, left, top, static_cast<unsigned>(right - left),

@@ -420,7 +420,7 @@ bool X11WindowDriver::BeginDraw(HWND target, Surface* out) {
     m_converted.erase(w);
     return false;
   }
-  const bool convert = !IsDirectRgbVisual(a.visual, a.depth);
+  const bool convert = NeedsConversion(a.visual, a.depth);
   if (convert != (m_converted.count(w) != 0)) {
     PresenterFor(w).Forget(w);
     if (convert) m_converted.insert(w);
