@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,15 @@ struct Box {
   }
 };
 
+// Each line's cell is filled before its glyphs (an opaque background), so this runs over the
+// whole picture on every drawing: one row by hand, the others copied from it at memory speed.
 void Fill(Surface& s, const Box& box, std::uint32_t color) {
   if (box.Empty()) return;
-  for (std::int64_t y = box.top; y < box.bottom; ++y) {
-    std::uint32_t* row = s.Row(static_cast<int>(y));
-    std::fill(row + box.left, row + box.right, color);
-  }
+  std::uint32_t* first = s.Row(static_cast<int>(box.top)) + box.left;
+  const std::size_t width = static_cast<std::size_t>(box.right - box.left);
+  std::fill(first, first + width, color);
+  for (std::int64_t y = box.top + 1; y < box.bottom; ++y)
+    std::memcpy(s.Row(static_cast<int>(y)) + box.left, first, width * sizeof(std::uint32_t));
 }
 
 void Blit(Surface& s, const Box& clip, std::int64_t x0, std::int64_t y0, const Glyph& g, std::uint32_t color) {
