@@ -71,19 +71,16 @@ void ReadMojieFile(LPCTSTR path, MojieList& list) {
   list.RemoveAll(size > SIZE_MAX / 2 ? 0 : static_cast<std::size_t>(size));
   MojieInfo current;  // attributes in force; not reset after a picture
   bool inside = false;
-  std::string_view line;
-  while (file.ReadLine(line)) {
+  file.ReadLines([&](std::string_view line) {
     if (!inside) {
       inside = ApplyOutsideLine(line, current);
-      continue;
-    }
-    if (line == "[END]") {
+    } else if (line == "[END]") {
       list.EndPicture(current);
       inside = false;
-      continue;
+    } else {
+      list.AppendLine(line);
     }
-    list.AppendLine(line);
-  }
+  });
   file.Close();
   // A picture still open at the end of the file is dropped with its lines.
   list.FinishLoad();

@@ -28,6 +28,12 @@ public:
     }
     return TRUE;
   }
+  // Every line from here to the end of the file handed to `each(std::string_view)` in turn, each
+  // view valid during its call; the fastest way through a large file (see fw::LineReader).
+  template <class Each>
+  void ReadLines(Each&& each) {
+    if (m_reader != nullptr) m_reader->ForEach(each);
+  }
 
 private:
   std::unique_ptr<fw::LineReader> m_reader;

@@ -80,7 +80,8 @@ bool PageBuffer::Reserve(std::size_t bytes) noexcept {
 }
 
 void PageBuffer::Grow(std::size_t more) {
-  if (more > SIZE_MAX / 4 - m_size) throw std::bad_alloc();
+  // No caller needs zero more bytes: that is a count that wrapped around.
+  if (more == 0 || more > SIZE_MAX / 4 - m_size) throw std::bad_alloc();
   const std::size_t needed = m_size + more;
   // Doubling keeps the number of moves logarithmic when no size was reserved beforehand.
   const std::size_t wanted = needed > 2 * m_capacity ? needed : 2 * m_capacity;

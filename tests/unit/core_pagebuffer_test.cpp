@@ -113,6 +113,8 @@ TEST(PageBufferTest, SizesThatCannotBeHadAreRefusedAndLeaveTheBlockAsItWas) {
   volatile std::size_t absurd = SIZE_MAX - 2;
   const char byte = 'x';
   EXPECT_THROW(buffer.Append(&byte, absurd), std::bad_alloc);
+  volatile std::size_t wraps = SIZE_MAX;  // one more byte after it wraps to zero
+  EXPECT_THROW(buffer.Append(&byte, wraps, '\n'), std::bad_alloc);
   EXPECT_EQ(Contents(buffer), "keep");
 }
 
