@@ -1,6 +1,8 @@
 // Opening files for reading on a POSIX system.
 #include "framework/core/CFile.h"
 
+#include "framework/core/Utf8.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,39 +56,19 @@ CString CFile::GetFileName() const {
   return slash < 0 ? m_path : m_path.Mid(slash + 1);
 }
 
-namespace {
-
-// The length of the UTF-8 sequence at `p` (of `left` bytes), or 0 when it is not a valid one.
-std::size_t Utf8SequenceLength(const unsigned char* p, std::size_t left) {
-  const unsigned char c = p[0];
-  std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-  if (n == 0 || n > left || (n == 2 && c < 0xC2)) return 0;
-  for (std::size_t i = 1; i < n; ++i)
-    if ((p[i] & 0xC0) != 0x80) return 0;
-  if (n == 3 && ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))) return 0;  // overlong, surrogate
-  if (n == 4 && ((c == 0xF0 && p[1] < 0x90) || c > 0xF4 || (c == 0xF4 && p[1] >= 0x90))) return 0;
-  return n;
-}
-
-}  // namespace
-
 CString CFile::GetFileTitle() const {
   const CString name = GetFileName();
   const std::string& bytes = name.Str();
+  // Anything but UTF-8 with multi-byte characters is kept as it is: ASCII reads the same, and
+  // other bytes give no sign of how else to read them.
+  if (!fw::IsMultibyteUtf8(bytes)) return name;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  bool ascii = true;
-  for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t n = Utf8SequenceLength(p + i, bytes.size() - i);
-    if (n == 0) return name;  // not UTF-8: nothing to say how else to read it
-    if (n > 1) ascii = false;
-    i += n;
-  }
-  if (ascii) return name;
   iconv_t cd = ::iconv_open("CP932", "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return name;
   std::string out;
   for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t n = Utf8SequenceLength(p + i, bytes.size() - i);
+    char32_t code;
+    const auto n = static_cast<std::size_t>(fw::Utf8Sequence(p + i, bytes.size() - i, &code));
     char* in = const_cast<char*>(bytes.data() + i);
     std::size_t inLeft = n;
     char buffer[8];

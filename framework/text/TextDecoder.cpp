@@ -1,6 +1,8 @@
 // Code page 932 and UTF-8 decoding of one line of text.
 #include "framework/text/TextDecoder.h"
 
+#include "framework/core/Utf8.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <iconv.h>
@@ -9,35 +11,6 @@ namespace fw {
 namespace {
 
 const iconv_t kNoIconv = reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1));
-
-// Length and value of the well-formed UTF-8 sequence at `p`, or 0 when there is none.
-int Utf8Sequence(const unsigned char* p, std::size_t left, char32_t* code) {
-  unsigned char b0 = p[0];
-  if (b0 < 0x80) {
-    *code = b0;
-    return 1;
-  }
-  int len;
-  char32_t cp;
-  char32_t min;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (left < static_cast<std::size_t>(len)) return 0;
-  for (int i = 1; i < len; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (p[i] & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  *code = cp;
-  return len;
-}
 
 }  // namespace
 
@@ -52,20 +25,7 @@ TextDecoder::~TextDecoder() {
   if (m_iconv != kNoIconv) iconv_close(static_cast<iconv_t>(m_iconv));
 }
 
-bool TextDecoder::IsMultibyteUtf8(std::string_view line) {
-  auto* p = reinterpret_cast<const unsigned char*>(line.data());
-  std::size_t left = line.size();
-  bool multibyte = false;
-  while (left > 0) {
-    char32_t cp;
-    int n = Utf8Sequence(p, left, &cp);
-    if (n == 0) return false;
-    multibyte |= n > 1;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return multibyte;
-}
+bool TextDecoder::IsMultibyteUtf8(std::string_view line) { return fw::IsMultibyteUtf8(line); }
 
 void TextDecoder::DecodeLine(std::string_view line, std::vector<DecodedChar>& out) {
   out.clear();
