@@ -143,12 +143,16 @@ TEST_F(E2eSettingsDialog, AddTakesAFileFromGtksChooserToTheTopOfTheList) {
   ASSERT_EQ(s.Xdotool({"key", "ctrl+l"}), 0);
   ASSERT_EQ(s.Xdotool({"type", "--delay", "20", c}), 0);
   ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);
-  for (int waited = 0; waited < 5000; waited += 50) {
+  // The keys below are meant for the settings dialog: typing them while the chooser is still up
+  // would send them astray, so its going is a condition, not a hope.
+  bool chooserGone = false;
+  for (int waited = 0; waited < 10000 && !chooserGone; waited += 50) {
     const auto windows = s.Client().WindowsOf(p.Pid());
-    if (std::none_of(windows.begin(), windows.end(), [](const e2e::WindowInfo& i) { return i.title == "Open" && i.mapped; }))
-      break;
-    usleep(50 * 1000);
+    chooserGone = std::none_of(windows.begin(), windows.end(),
+                               [](const e2e::WindowInfo& i) { return i.title == "Open" && i.mapped; });
+    if (!chooserGone) usleep(50 * 1000);
   }
+  ASSERT_TRUE(chooserGone) << "the file chooser is still open after Return" << Log();
   PointAt(w);
   // The focus is still on Add, where Enter would press Add again, as on the platform: back to
   // the list first, where Enter is OK.
