@@ -32,8 +32,8 @@ trap 'rm -f "$json"' EXIT
 load_ms=$(python3 -c "import json,sys
 d=json.load(open('$json'))
 r={b['run_name'].split('/')[0]:b['real_time'] for b in d['benchmarks'] if b.get('aggregate_name')=='median'}
-print(r['BM_LoadMojieFile'], r['BM_SplitLinesOnly'], r['BM_TouchFreshMemory'])")
-read -r load split touch <<<"$load_ms"
+print(r['BM_LoadMojieFile'], r['BM_SplitLinesOnly'], r['BM_TouchFreshMemory'], r.get('BM_SplitLinesWalk', 0))")
+read -r load split touch walk <<<"$load_ms"
 
 # The same load when glibc keeps freed heap for the next file instead of handing it back to the
 # kernel and faulting it in again: how much of the load is page faults on this machine.
@@ -44,9 +44,10 @@ kept=$(python3 -c "import json
 d=json.load(open('$json'))
 print([b['real_time'] for b in d['benchmarks'] if b.get('aggregate_name')=='median'][0])")
 
-python3 - "$size" "$wc_ms" "$load" "$split" "$touch" "$rss_kb" "$runs" "$kept" "$cold_ms" <<'PY'
+python3 - "$size" "$wc_ms" "$load" "$split" "$touch" "$rss_kb" "$runs" "$kept" "$cold_ms" "$walk" <<'PY'
 import sys
 size, wc_us, load, split, touch, rss_kb, runs, kept, cold = float(sys.argv[1]), float(sys.argv[2]), *map(float, sys.argv[3:6]), float(sys.argv[6]), sys.argv[7], float(sys.argv[8]), float(sys.argv[9])
+walk = float(sys.argv[10])
 mb = size / 1e6
 wc = wc_us / 1000
 print(f"file: {mb:.1f} MB, medians of {runs} runs")
@@ -55,6 +56,8 @@ print(f"  reader, list reused   {load:8.1f} ms  {mb / load * 1000:8.0f} MB/s  ({
 print(f"  first load, fresh proc{cold:8.1f} ms  {mb / cold * 1000:8.0f} MB/s  ({cold / wc:.1f}x wc -l)")
 print(f"  same, freed heap kept{kept:8.1f} ms  {mb / kept * 1000:8.0f} MB/s  (glibc trim threshold raised)")
 print(f"  floor: split only     {split:8.1f} ms  {mb / split * 1000:8.0f} MB/s")
+if walk > 0:
+    print(f"  floor: split, one pass{walk:8.1f} ms  {mb / walk * 1000:8.0f} MB/s  (lines walked per block, as the reader does)")
 print(f"  floor: touch fresh mem{touch:8.1f} ms  (file-sized memory written once)")
 print(f"  peak RSS of one load  {rss_kb / 1024:8.1f} MB   ({rss_kb * 1024 / size:.2f}x file size)")
 PY
