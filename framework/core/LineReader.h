@@ -21,7 +21,10 @@ public:
   // the file. Binary mode splits at LF only and keeps every byte.
   enum class Mode { Text, Binary };
 
-  static constexpr std::size_t kBlockSize = 1 << 20;
+  // Small enough that a block the kernel has just copied in is still in the core's own cache
+  // while its lines are split and copied out: a 1 MB block is pushed out by the copies, and a
+  // 100 MB file then loads ~6-10% slower.
+  static constexpr std::size_t kBlockSize = 128 << 10;
 
   // Reads from `fd`, which stays owned by the caller and must outlive the reader.
   explicit LineReader(int fd, Mode mode = Mode::Text, std::size_t blockSize = kBlockSize);
