@@ -7,15 +7,19 @@
 namespace fw {
 
 void X11TopLevels::Snapshot() {
-  m_children.clear();
-  m_resolved.clear();
-  Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
-  unsigned int n = 0;
-  if (!XQueryTree(m_display, root, &root, &parent, &children, &n)) return;
-  // XQueryTree lists bottom to top.
-  for (unsigned int i = n; i > 0; --i) m_children.push_back(children[i - 1]);
-  if (children) XFree(children);
+  m_children = ChildrenTopFirst(DefaultRootWindow(m_display));
   m_resolved.assign(m_children.size(), 0);
+}
+
+std::vector<Window> X11TopLevels::ChildrenTopFirst(Window window) {
+  std::vector<Window> out;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(m_display, window, &root, &parent, &children, &n)) return out;
+  // XQueryTree lists bottom to top.
+  for (unsigned int i = n; i > 0; --i) out.push_back(children[i - 1]);
+  if (children) XFree(children);
+  return out;
 }
 
 bool X11TopLevels::HasProperty(Window window, Atom property) {
@@ -33,13 +37,9 @@ bool X11TopLevels::HasProperty(Window window, Atom property) {
 Window X11TopLevels::FindClient(Window window, int depth) {
   if (HasProperty(window, m_atoms.wmState)) return window;
   if (depth == 0) return 0;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned int n = 0;
-  if (!XQueryTree(m_display, window, &root, &parent, &children, &n)) return 0;
-  Window found = 0;
-  for (unsigned int i = n; i > 0 && !found; --i) found = FindClient(children[i - 1], depth - 1);
-  if (children) XFree(children);
-  return found;
+  for (Window child : ChildrenTopFirst(window))
+    if (Window found = FindClient(child, depth - 1)) return found;
+  return 0;
 }
 
 Window X11TopLevels::Resolve(std::size_t index) {

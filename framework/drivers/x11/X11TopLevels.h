@@ -29,6 +29,7 @@ private:
   void Snapshot();
   Window Resolve(std::size_t index);
   Window FindClient(Window window, int depth);
+  std::vector<Window> ChildrenTopFirst(Window window);
   bool HasProperty(Window window, Atom property);
   bool ReadProperty(Window window, Atom property, Atom type, CString* value);
 
