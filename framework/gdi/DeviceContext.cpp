@@ -2,11 +2,11 @@
 #include "framework/gdi/DeviceContext.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "framework/drivers/WindowDriver.h"
 #include "framework/gdi/StretchSurface.h"
+#include "framework/gdi/SurfaceFill.h"
 
 namespace fw {
 namespace {
@@ -86,13 +86,9 @@ void FillSolid(HDC hdc, const RECT& rect, COLORREF color) {
   const Surface s = hdc->Pixels();
   const RECT r = Intersect(rect, hdc->Bounds());
   if (IsEmpty(r)) return;
-  const std::uint32_t pixel = PixelFromColor(color);
-  // One row by hand, the others copied from it: the library's copy runs at memory speed, a
-  // plain loop does not at every optimisation level, and a full-screen fill is on every picture.
-  std::uint32_t* first = s.Row(r.top) + r.left;
-  const std::size_t width = static_cast<std::size_t>(r.right - r.left);
-  std::fill(first, first + width, pixel);
-  for (LONG y = r.top + 1; y < r.bottom; ++y) std::memcpy(s.Row(y) + r.left, first, width * sizeof(std::uint32_t));
+  // A window's fill waits for whatever comes next: the show's clear is mostly overwritten by
+  // the picture stretched onto it.
+  DeferFill(s, r, PixelFromColor(color));
   hdc->AddDirty(r);
 }
 
@@ -102,6 +98,9 @@ HDC GetDC(HWND hwnd) { return fw::DeviceContext::ForWindow(fw::CurrentPlatform()
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
   if (hdc == nullptr || hdc->IsMemory() || hdc->Target() != hwnd) return 0;
+  // Every device context of the window sees one store: what any of them left pending is
+  // written before the window is shown any of it.
+  fw::WritePending(hdc->Pixels());
   const RECT dirty = hdc->Dirty();
   if (dirty.right > dirty.left && dirty.bottom > dirty.top) hdc->GetPlatform().windows->EndDraw(hwnd, dirty);
   delete hdc;

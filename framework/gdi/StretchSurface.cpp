@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "framework/gdi/SurfaceFill.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -249,6 +251,12 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
   Axis cols, rows;
   if (!MakeAxis(xd, wd, xs, ws, clipLeft, clipRight, &cols)) return true;
   if (!MakeAxis(yd, hd, ys, hs, clipTop, clipBottom, &rows)) return true;
+
+  // The source is read, so its store's held-back fill is written; in the destination every
+  // pixel of the visible rectangle is written below, so a pending fill is needed only around it.
+  WritePending(src);
+  WritePendingOutside(dst, RECT{static_cast<LONG>(cols.visibleFirst), static_cast<LONG>(rows.visibleFirst),
+                                static_cast<LONG>(cols.visibleEnd), static_cast<LONG>(rows.visibleEnd)});
 
   const std::size_t visibleWidth = cols.spans.size();
   const bool shrinkX = swAbs > (wd < 0 ? -std::int64_t{wd} : wd);

@@ -6,6 +6,7 @@
 #include "framework/drivers/TextDriver.h"
 #include "framework/gdi/DeviceContext.h"
 #include "framework/gdi/MnemonicLine.h"
+#include "framework/gdi/SurfaceFill.h"
 
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size) {
   if (hdc == nullptr || size == nullptr || length < 0 || (text == nullptr && length > 0)) return FALSE;
@@ -29,6 +30,8 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT /*format: only 
                   std::min(rect->right, bounds.right), std::min(rect->bottom, bounds.bottom)};
   fw::Surface surface = hdc->Pixels();
   const bool canDraw = surface.pixels != nullptr && clip.right > clip.left && clip.bottom > clip.top;
+  // Glyphs are drawn pixel by pixel over what the store holds, so a fill held back goes first.
+  if (canDraw) fw::WritePending(surface);
 
   int y = rect->top;
   int lines = 0;

@@ -71,11 +71,12 @@ bool X11PutImagePresenter::Begin(Window window, const XWindowAttributes& a, Surf
     t.width = a.width;
     t.height = a.height;
     t.pixels.assign(static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height), 0);
+    t.pending = PendingFill{};
   }
   t.visual = a.visual;
   t.depth = a.depth;
   if (!t.gc) t.gc = XCreateGC(m_display, window, 0, nullptr);
-  *out = Surface{t.pixels.data(), t.width, t.height, t.width};
+  *out = Surface{t.pixels.data(), t.width, t.height, t.width, &t.pending};
   return true;
 }
 

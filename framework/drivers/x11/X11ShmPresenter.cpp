@@ -85,6 +85,7 @@ bool X11ShmPresenter::Begin(Window window, const XWindowAttributes& a, Surface* 
   if (it == m_targets.end() || it->second.segment.width != a.width || it->second.segment.height != a.height) {
     Target& t = m_targets[window];
     Release(&t.segment);
+    t.pending = PendingFill{};  // it was the old segment's
     // Allocated in place: the image keeps a pointer to its segment record.
     if (!Allocate(a.visual, a.depth, a.width, a.height, &t.segment)) {
       Forget(window);
@@ -96,7 +97,8 @@ bool X11ShmPresenter::Begin(Window window, const XWindowAttributes& a, Surface* 
   }
   Segment& s = it->second.segment;
   AwaitRead(&s);
-  *out = Surface{reinterpret_cast<std::uint32_t*>(s.image->data), s.width, s.height, s.image->bytes_per_line / 4};
+  *out = Surface{reinterpret_cast<std::uint32_t*>(s.image->data), s.width, s.height, s.image->bytes_per_line / 4,
+                 &it->second.pending};
   return true;
 }
 

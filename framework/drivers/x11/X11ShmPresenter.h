@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "framework/drivers/PendingFill.h"
 #include "framework/drivers/x11/X11ErrorTrap.h"
 #include "framework/drivers/x11/X11Presenter.h"
 #include "framework/drivers/x11/X11PutImagePresenter.h"
@@ -38,6 +39,7 @@ private:
   };
   struct Target {
     Segment segment;
+    PendingFill pending;  // of the segment's pixels, shared by the window's device contexts
     GC gc = nullptr;
   };
 
