@@ -17,9 +17,16 @@ size=$(stat -c %s "$file")
 
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
-cold_ms=$(for _ in $(seq "$runs"); do
-  GRAVNEL_BENCH_ONCE=1 "$bench" | awk '{print $1}'
-done | median)
+# First loads in fresh processes, each beside the bare read of the file into fresh memory, which
+# any load that keeps the texts must pay; interleaved so both see the same machine.
+cold=$(mktemp)
+for _ in $(seq "$runs"); do
+  GRAVNEL_BENCH_ONCE=1 "$bench" | awk '{print "load", $1}' >>"$cold"
+  GRAVNEL_BENCH_ONCE=read "$bench" | awk '{print "read", $1}' >>"$cold"
+done
+cold_ms=$(awk '$1 == "load" {print $2}' "$cold" | median)
+cold_read_ms=$(awk '$1 == "read" {print $2}' "$cold" | median)
+rm -f "$cold"
 
 wc_ms=$(for _ in $(seq "$runs"); do
   s=$(date +%s%N); wc -l "$file" >/dev/null; e=$(date +%s%N); echo $(( (e - s) / 1000 ))
@@ -32,8 +39,8 @@ trap 'rm -f "$json"' EXIT
 load_ms=$(python3 -c "import json,sys
 d=json.load(open('$json'))
 r={b['run_name'].split('/')[0]:b['real_time'] for b in d['benchmarks'] if b.get('aggregate_name')=='median'}
-print(r['BM_LoadMojieFile'], r['BM_SplitLinesOnly'], r['BM_TouchFreshMemory'], r.get('BM_SplitLinesWalk', 0))")
-read -r load split touch walk <<<"$load_ms"
+print(r['BM_LoadMojieFile'], r['BM_SplitLinesOnly'], r['BM_TouchFreshMemory'], r['BM_SplitLinesWalk'], r['BM_ReadIntoBlock'])")
+read -r load split touch walk readblock <<<"$load_ms"
 
 # The same load when glibc keeps freed heap for the next file instead of handing it back to the
 # kernel and faulting it in again: how much of the load is page faults on this machine.
@@ -44,16 +51,18 @@ kept=$(python3 -c "import json
 d=json.load(open('$json'))
 print([b['real_time'] for b in d['benchmarks'] if b.get('aggregate_name')=='median'][0])")
 
-python3 - "$size" "$wc_ms" "$load" "$split" "$touch" "$rss_kb" "$runs" "$kept" "$cold_ms" "$walk" <<'PY'
+python3 - "$size" "$wc_ms" "$load" "$split" "$touch" "$rss_kb" "$runs" "$kept" "$cold_ms" "$walk" "$readblock" "$cold_read_ms" <<'PY'
 import sys
 size, wc_us, load, split, touch, rss_kb, runs, kept, cold = float(sys.argv[1]), float(sys.argv[2]), *map(float, sys.argv[3:6]), float(sys.argv[6]), sys.argv[7], float(sys.argv[8]), float(sys.argv[9])
-walk = float(sys.argv[10])
+walk, readblock, cold_read = float(sys.argv[10]), float(sys.argv[11]), float(sys.argv[12])
 mb = size / 1e6
 wc = wc_us / 1000
 print(f"file: {mb:.1f} MB, medians of {runs} runs")
 print(f"  wc -l                 {wc:8.1f} ms  {mb / wc * 1000:8.0f} MB/s")
 print(f"  reader, list reused   {load:8.1f} ms  {mb / load * 1000:8.0f} MB/s  ({load / wc:.1f}x wc -l)")
-print(f"  first load, fresh proc{cold:8.1f} ms  {mb / cold * 1000:8.0f} MB/s  ({cold / wc:.1f}x wc -l)")
+print(f"  first load, fresh proc{cold:8.1f} ms  {mb / cold * 1000:8.0f} MB/s  ({cold / wc:.1f}x wc -l, {cold / cold_read:.2f}x its floor below)")
+print(f"  floor: read into fresh{cold_read:8.1f} ms  {mb / cold_read * 1000:8.0f} MB/s  (the file read into new memory in a fresh process)")
+print(f"  floor: read into block{readblock:8.1f} ms  {mb / readblock * 1000:8.0f} MB/s  (the same into reused memory; {load / readblock:.2f}x for the reader)")
 print(f"  same, freed heap kept{kept:8.1f} ms  {mb / kept * 1000:8.0f} MB/s  (glibc trim threshold raised)")
 print(f"  floor: split only     {split:8.1f} ms  {mb / split * 1000:8.0f} MB/s")
 if walk > 0:

@@ -18,7 +18,9 @@
 #include <random>
 #include <string>
 
+#include "framework/core/KeptLineReader.h"
 #include "framework/core/LineReader.h"
+#include "framework/core/PageBuffer.h"
 #include "mojie/MojieFileReader.h"
 
 namespace {
@@ -155,6 +157,36 @@ void BM_SplitLinesWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitLinesWalk)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// The file read into a block of its own in pieces of the reader's size, nothing split: what
+// holding the file's text costs at least, as the reader reads straight into the picture list's
+// block. In a fresh process (GRAVNEL_BENCH_ONCE=read) the block's memory is fresh too.
+double ReadIntoBlock(const std::string& path, fw::PageBuffer& block) {
+  auto start = std::chrono::steady_clock::now();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  block.Clear();
+  block.Reserve(static_cast<std::size_t>(FileSize(path)) + fw::KeptLineReader::kReadSize);
+  for (;;) {
+    char* at = block.MakeRoom(fw::KeptLineReader::kReadSize);
+    ssize_t got = ::read(fd, at, fw::KeptLineReader::kReadSize);
+    if (got <= 0) break;
+    block.Extend(static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ReadIntoBlock(benchmark::State& state) {
+  const std::string path = BenchFile();
+  const long long size = PrepareFile(path);
+  fw::PageBuffer block;
+  for (auto _ : state) {
+    ReadIntoBlock(path, block);
+    benchmark::DoNotOptimize(block.Data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
+}
+BENCHMARK(BM_ReadIntoBlock)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 // Floor 2: fresh memory of the file's size written once, as storing the texts must do; on this
 // kind of machine a page fault is costly, and this shows what it adds.
 void BM_TouchFreshMemory(benchmark::State& state) {
@@ -172,6 +204,13 @@ BENCHMARK(BM_TouchFreshMemory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv) {
   const char* once = std::getenv("GRAVNEL_BENCH_ONCE");
+  if (once != nullptr && std::strcmp(once, "read") == 0) {
+    const std::string path = BenchFile();
+    PrepareFile(path);
+    fw::PageBuffer block;
+    std::printf("%.3f ms: read the file into fresh memory\n", ReadIntoBlock(path, block));
+    return 0;
+  }
   if (once != nullptr && once[0] == '1') {
     const std::string path = BenchFile();
     long long size = PrepareFile(path);

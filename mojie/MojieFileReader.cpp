@@ -1,4 +1,4 @@
-// Reading a picture file line by line: attribute lines Outside a picture, text lines Inside.
+// Reading a picture file: attribute lines outside a picture, text lines inside one.
 #include "mojie/MojieFileReader.h"
 
 #include <cfloat>
@@ -65,23 +65,25 @@ void ReadMojieFile(LPCTSTR path, MojieList& list) {
     list.FinishLoad();
     return;
   }
-  // The texts are the file's lines with shorter or equal line ends, so the file's size bounds
-  // them: the block then takes the whole file without moving.
+  // The file is read into the list's block, whose size it bounds; reserving a read's worth more
+  // lets the last read find the end of the file without growing the block.
   const ULONGLONG size = file.GetLength();
-  list.RemoveAll(size > SIZE_MAX / 2 ? 0 : static_cast<std::size_t>(size));
+  const ULONGLONG room = size + fw::KeptLineReader::kReadSize;
+  list.RemoveAll(size > SIZE_MAX / 2 ? 0 : static_cast<std::size_t>(room));
+  fw::KeptLineReader reader = file.KeepLines(list.Block());
   MojieInfo current;  // attributes in force; not reset after a picture
-  bool inside = false;
-  file.ReadLines([&](std::string_view line) {
-    if (!inside) {
-      inside = ApplyOutsideLine(line, current);
-    } else if (line == "[END]") {
-      list.EndPicture(current);
-      inside = false;
-    } else {
-      list.AppendLine(line);
+  fw::KeptLineReader::Line line;
+  while (reader.Next(line)) {
+    if (ApplyOutsideLine(line.text, current)) {
+      // The picture's lines lie between its name line and the "[END]" line; a picture still
+      // open at the end of the file is dropped with its lines.
+      const std::size_t begin = line.next;
+      if (!reader.SkipTo("[END]", line)) break;
+      list.AddFromBlock(begin, line.begin, current);
     }
-  });
+    // Lines outside pictures are not kept.
+    reader.Forget(list.TextEnd());
+  }
   file.Close();
-  // A picture still open at the end of the file is dropped with its lines.
   list.FinishLoad();
 }

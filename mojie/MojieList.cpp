@@ -1,5 +1,7 @@
-// Emptying and settling the picture list between files.
+// Emptying, filling and settling the picture list, and handing out its texts.
 #include "mojie/MojieList.h"
+
+#include <string>
 
 namespace {
 
@@ -12,16 +14,42 @@ constexpr int kSlackEntries = 4096;
 
 void MojieList::RemoveAll(std::size_t textBytes) {
   m_block.Clear();
-  m_pending = 0;
+  m_textEnd = 0;
   m_ranges.RemoveAll();
   m_infos.RemoveAll();
   // Only a hint: a block that cannot grow now grows, or fails, as lines come.
   if (textBytes > 0) m_block.Reserve(textBytes);
 }
 
+CString MojieList::GetText(int index) const {
+  // The block keeps the file's line ends; a line's text never holds CR LF (that pair ends it),
+  // so each pair is one line end, and a lone CR, or a CR before CR LF, is the line's own.
+  const std::string_view stored = GetTextView(index);
+  std::string text;
+  text.reserve(stored.size());
+  std::size_t from = 0;
+  for (std::size_t pair; (pair = stored.find("\r\n", from)) != std::string_view::npos; from = pair + 2) {
+    text.append(stored, from, pair - from);
+    text.push_back('\n');
+  }
+  text.append(stored, from);
+  return CString(std::move(text));
+}
+
+void MojieList::AddFromBlock(std::size_t begin, std::size_t end, const MojieInfo& info) {
+  // Ranges lie in file order inside the block; a place outside it would hand out bytes that are
+  // not there.
+  if (begin < m_textEnd) begin = m_textEnd;
+  if (end > m_block.Size()) end = m_block.Size();
+  if (end < begin) end = begin;
+  m_ranges.Add(MojieTextRange{begin, end - begin});
+  m_infos.Add(info);
+  m_textEnd = end;
+}
+
 void MojieList::FinishLoad() {
-  m_block.Truncate(m_pending);
-  if (m_block.Capacity() > 2 * m_pending + kSlackBytes) m_block.ReleaseBeyond(m_pending);
+  m_block.Truncate(m_textEnd);
+  if (m_block.Capacity() > 2 * m_textEnd + kSlackBytes) m_block.ReleaseBeyond(m_textEnd);
   m_ranges.FreeExtra(2 * m_ranges.GetSize() + kSlackEntries);
   m_infos.FreeExtra(2 * m_infos.GetSize() + kSlackEntries);
 }

@@ -16,10 +16,12 @@ struct MojieTextRange {
   std::size_t length;
 };
 
-// All texts of a file lie one after another in one block, each picture holding its range of it:
-// a 100 MB file has some hundred thousand pictures, and a string of their own each would cost an
-// allocation and fresh pages per picture on every load. The block keeps its memory from one file
-// to the next, so a show loading file after file writes into pages it already has.
+// All texts of a file lie in one block, each picture holding its range of it: a 100 MB file has
+// some hundred thousand pictures, and a string of their own each would cost an allocation and
+// fresh pages per picture on every load. The file is read straight into the block and a picture's
+// range is the stretch of its lines there, line ends as the file has them (CR LF or LF), so a
+// load copies nothing twice; the block keeps its memory from one file to the next, so a show
+// loading file after file writes into pages it already has.
 //
 // The ranges and the attributes can only grow together and be emptied together, so they always
 // have the same length and a picture's index names its text and its attributes alike.
@@ -28,9 +30,10 @@ public:
   int GetSize() const { return m_infos.GetSize(); }
   bool IsEmpty() const { return m_infos.IsEmpty(); }
 
-  // A picture's text is its lines, each followed by "\n". The copy is the show's to keep; the
-  // view lasts until the list next changes.
-  CString GetText(int index) const { return CString(GetTextView(index)); }
+  // A picture's text is its lines, each followed by "\n". The copy is the show's to keep.
+  CString GetText(int index) const;
+  // The text as the block holds it, with the file's own line ends; valid until the list next
+  // changes.
   std::string_view GetTextView(int index) const {
     const MojieTextRange& range = m_ranges.GetAt(index);
     return std::string_view(m_block.Data() + range.offset, range.length);
@@ -40,35 +43,30 @@ public:
   const CArray<MojieInfo>& Infos() const { return m_infos; }
 
   // Empties the list and keeps its memory for the next file, reserving room for `textBytes`
-  // when that is known (a file's size bounds the texts read from it).
+  // when that is known (a file's size bounds what is read from it).
   void RemoveAll(std::size_t textBytes = 0);
+  // A picture whose text is `text`: lines each ended by LF or CR LF.
   void Add(std::string_view text, const MojieInfo& info) {
-    AppendText(text);
-    EndPicture(info);
+    const std::size_t begin = m_block.Size();
+    m_block.Append(text.data(), text.size());
+    AddFromBlock(begin, m_block.Size(), info);
   }
 
-  // Building a picture line by line, straight into the block: the lines appended since the
-  // last picture become the next picture's text.
-  void AppendLine(std::string_view line) {
-    m_block.Append(line.data(), line.size(), '\n');
-  }
-  void AppendText(std::string_view text) { m_block.Append(text.data(), text.size()); }
-  void EndPicture(const MojieInfo& info) {
-    m_ranges.Add(MojieTextRange{m_pending, m_block.Size() - m_pending});
-    m_infos.Add(info);
-    m_pending = m_block.Size();
-  }
-  // Drops the text of a picture that was not ended, and gives back memory far beyond what the
-  // pictures hold, so a small file after a large one does not keep the large one's memory.
+  // Loading a file: the file is read into the block after TextEnd(), and each picture is added
+  // by where its lines lie, in file order; bytes between pictures stay unused until FinishLoad.
+  fw::PageBuffer& Block() { return m_block; }
+  std::size_t TextEnd() const { return m_textEnd; }
+  void AddFromBlock(std::size_t begin, std::size_t end, const MojieInfo& info);
+  // Drops what the block holds after the last picture, and gives back memory far beyond what the
+  // pictures use, so a small file after a large one does not keep the large one's memory.
   void FinishLoad();
 
-  // Bytes of text held, and of memory the block keeps for them.
-  std::size_t TextBytes() const { return m_pending; }
+  // Bytes of memory the block keeps.
   std::size_t TextCapacity() const { return m_block.Capacity(); }
 
 private:
   fw::PageBuffer m_block;
-  std::size_t m_pending = 0;  // where the picture being built starts: the end of the last one
+  std::size_t m_textEnd = 0;  // the end of the last picture's text
   CArray<MojieTextRange> m_ranges;
   CArray<MojieInfo> m_infos;
 };

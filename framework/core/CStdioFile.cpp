@@ -7,6 +7,7 @@ BOOL CStdioFile::Open(LPCTSTR fileName, UINT openFlags) {
   Close();
   if (!CFile::Open(fileName, openFlags)) return FALSE;
   auto mode = (openFlags & typeBinary) != 0 ? fw::LineReader::Mode::Binary : fw::LineReader::Mode::Text;
+  m_mode = mode;
   m_reader = std::make_unique<fw::LineReader>(Descriptor(), mode);
   return TRUE;
 }

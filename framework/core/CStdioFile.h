@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "framework/core/CFile.h"
+#include "framework/core/KeptLineReader.h"
 #include "framework/core/LineReader.h"
 
 class CStdioFile : public CFile {
@@ -35,6 +36,15 @@ public:
     if (m_reader != nullptr) m_reader->ForEach(each);
   }
 
+  // The rest of the file read into `block` after what it holds, its lines found there by the
+  // same rules (see fw::KeptLineReader): for a reader that keeps most of a large file's text.
+  // It reads from where the file is and replaces the line-by-line calls above; the file must
+  // stay open while it is used.
+  fw::KeptLineReader KeepLines(fw::PageBuffer& block) {
+    return fw::KeptLineReader(Descriptor(), block, m_mode);
+  }
+
 private:
   std::unique_ptr<fw::LineReader> m_reader;
+  fw::LineReader::Mode m_mode = fw::LineReader::Mode::Text;
 };

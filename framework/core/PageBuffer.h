@@ -45,6 +45,17 @@ public:
     m_data[m_size++] = byte;
   }
 
+  // Writing in place, for a reader that reads a file straight into the block: room for at
+  // least `wanted` more bytes after the end (throws std::bad_alloc as Append does), then the
+  // bytes written there are taken in with Extend.
+  char* MutableData() { return m_data; }
+  std::size_t Room() const { return m_capacity - m_size; }
+  char* MakeRoom(std::size_t wanted) {
+    if (wanted > m_capacity - m_size) Grow(wanted);
+    return m_data + m_size;
+  }
+  void Extend(std::size_t count) { m_size += count; }
+
   // Keeps the first `size` bytes (nothing happens for a size beyond the end); the pages stay.
   void Truncate(std::size_t size) {
     if (size < m_size) m_size = size;

@@ -243,36 +243,48 @@ TEST(MojieListTest, TextsAndInfosGrowAndEmptyTogether) {
   EXPECT_TRUE(list.IsEmpty());
   EXPECT_EQ(list.Ranges().GetSize(), 0);
   EXPECT_EQ(list.Infos().GetSize(), 0);
-  EXPECT_EQ(list.TextBytes(), 0u);
+  EXPECT_EQ(list.TextEnd(), 0u);
 }
 
-TEST(MojieListTest, PicturesAreBuiltLineByLineOneAfterAnotherInOneBlock) {
+TEST(MojieListTest, TextsComeFromTheirPlaceInTheBlockWithLineFeedsOnly) {
   MojieList list;
+  list.RemoveAll();
+  // A file's bytes as a loader reads them into the block, and the stretch of each picture.
+  struct {
+    std::string stored;
+    std::string text;
+  } cases[] = {
+      {"\x81\x40one\r\n\r\n", "\x81\x40one\n\n"},
+      {"", ""},
+      {"nul\0byte\n"s, "nul\0byte\n"s},
+      {"lone\rCR\r\n", "lone\rCR\n"},
+      {"own CR\r\r\n", "own CR\r\n"},
+      {"mixed\nends\r\n", "mixed\nends\n"},
+  };
   MojieInfo info;
-  info.time = 1;
-  list.AppendLine("\x81\x40one");
-  list.AppendLine("");
-  list.EndPicture(info);
-  info.time = 2;
-  list.EndPicture(info);  // no lines: an empty text
-  info.time = 3;
-  list.AppendLine(std::string("nul\0byte", 8));
-  list.EndPicture(info);
-  list.AppendLine("never ended");
-  list.FinishLoad();
-  ASSERT_EQ(list.GetSize(), 3);
-  ASSERT_EQ(list.Ranges().GetSize(), 3);
-  EXPECT_EQ(list.GetText(0).Str(), "\x81\x40one\n\n");
-  EXPECT_EQ(list.GetText(1).Str(), "");
-  EXPECT_EQ(list.GetText(2).Str(), std::string("nul\0byte\n", 9));
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(list.GetInfo(i).time, i + 1);
-  // The ranges tile the block in file order, and the unended picture's line is gone with it.
-  std::size_t next = 0;
-  for (int i = 0; i < list.GetSize(); ++i) {
-    EXPECT_EQ(list.Ranges()[i].offset, next) << i;
-    next += list.Ranges()[i].length;
+  for (const auto& c : cases) {
+    list.Block().Append("between\r\n", 9);  // lines outside pictures stay unused
+    const std::size_t begin = list.Block().Size();
+    list.Block().Append(c.stored.data(), c.stored.size());
+    ++info.time;
+    list.AddFromBlock(begin, list.Block().Size(), info);
   }
-  EXPECT_EQ(list.TextBytes(), next);
+  list.Block().Append("never ended\n", 12);
+  list.FinishLoad();
+  ASSERT_EQ(list.GetSize(), 6);
+  std::size_t last = 0;
+  for (int i = 0; i < list.GetSize(); ++i) {
+    EXPECT_EQ(list.GetText(i).Str(), cases[i].text) << i;
+    EXPECT_EQ(list.GetTextView(i), cases[i].stored) << i;
+    EXPECT_EQ(list.GetInfo(i).time, 21 + i);
+    EXPECT_GE(list.Ranges()[i].offset, last) << "in file order";
+    last = list.Ranges()[i].offset + list.Ranges()[i].length;
+  }
+  EXPECT_EQ(list.TextEnd(), last);
+  EXPECT_EQ(list.Block().Size(), last) << "what follows the last picture is dropped";
+  // A place before the last picture's end, or beyond the block, cannot reach into other texts.
+  list.AddFromBlock(0, last + 100, info);
+  EXPECT_EQ(list.GetTextView(6), "");
   // A copy handed out stays as it was when the list is refilled under it.
   const CString kept = list.GetText(0);
   list.RemoveAll();
@@ -301,7 +313,8 @@ TEST_F(MojieReaderTest, ALoadReusesTheBlockOfThePreviousOne) {
   EXPECT_EQ(list.GetTextView(0).data(), block) << "the same memory takes the same file again";
   EXPECT_EQ(list.TextCapacity(), capacity);
   EXPECT_EQ(list.GetText(1), "small\n");
-  EXPECT_EQ(list.GetTextView(1).data(), block + list.GetTextView(0).size());
+  // The block holds the file as it is, so the texts lie as far apart as in the file.
+  EXPECT_EQ(static_cast<std::size_t>(list.GetTextView(1).data() - block), file.find("small") - file.find('w'));
 }
 
 TEST_F(MojieReaderTest, ASmallFileAfterALargeOneGivesTheMemoryBack) {
