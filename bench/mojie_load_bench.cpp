@@ -107,6 +107,9 @@ void BM_LoadMojieFile(benchmark::State& state) {
   const std::string path = BenchFile();
   const long long size = PrepareFile(path);
   MojieList list;
+  // The steady state: the list already holds a file's memory, as after the show's first file.
+  // The first load into fresh memory is measured on its own (GRAVNEL_BENCH_ONCE).
+  ReadMojieFile(path.c_str(), list);
   int pictures = 0;
   for (auto _ : state) {
     ReadMojieFile(path.c_str(), list);

@@ -1,16 +1,14 @@
 // Reading into the kept block, and finding lines in it.
 #include "framework/core/KeptLineReader.h"
 
+#include "framework/core/LineStartScan.h"
+
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include <cstdint>
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#elif defined(__SSE2__)
+#if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -24,71 +22,6 @@ KeptLineReader::KeptLineReader(int fd, PageBuffer& block, Mode mode, std::size_t
       m_start(block.Size()),
       m_begin(block.Size()),
       m_scanned(block.Size()) {}
-
-namespace {
-
-// The stretch scans below look for an LF followed by the first two bytes wanted: rare enough in
-// text art that a 64-byte stretch usually costs three compares per vector and one test. Each
-// returns the first such LF (`hit` set) or where it stopped, short of the last 66 bytes, as
-// the loads reach two bytes past each vector.
-
-#if defined(__SSE2__)
-std::size_t ScanSse2(const char* base, std::size_t i, std::size_t end, char first, char second, bool two, bool& hit) {
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i c1 = _mm_set1_epi8(first);
-  const __m128i c2 = _mm_set1_epi8(second);
-  auto load = [&](std::size_t p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + p)); };
-  auto hits = [&](std::size_t p) {
-    __m128i m = _mm_and_si128(_mm_cmpeq_epi8(load(p), lf), _mm_cmpeq_epi8(load(p + 1), c1));
-    if (two) m = _mm_and_si128(m, _mm_cmpeq_epi8(load(p + 2), c2));
-    return m;
-  };
-  for (; end >= 64 + 2 && i <= end - (64 + 2); i += 64) {
-    const __m128i m0 = hits(i), m1 = hits(i + 16), m2 = hits(i + 32), m3 = hits(i + 48);
-    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) == 0) continue;
-    const std::uint64_t mask = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m0))) |
-                               static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m1))) << 16 |
-                               static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m2))) << 32 |
-                               static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m3))) << 48;
-    hit = true;
-    return i + static_cast<std::size_t>(__builtin_ctzll(mask));
-  }
-  return i;
-}
-#endif
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// The same twice as wide, for processors that have it (nearly all that run this), chosen at run
-// time so the program still runs on those that do not. Written without lambdas: they would not
-// take the function's instruction set.
-__attribute__((target("avx2"))) std::size_t ScanAvx2(const char* base, std::size_t i, std::size_t end, char first,
-                                                      char second, bool two, bool& hit) {
-  const __m256i lf = _mm256_set1_epi8('\n');
-  const __m256i c1 = _mm256_set1_epi8(first);
-  const __m256i c2 = two ? _mm256_set1_epi8(second) : _mm256_set1_epi8(0);
-  const __m256i any = _mm256_set1_epi8(-1);
-  for (; end >= 64 + 2 && i <= end - (64 + 2); i += 64) {
-    const char* p = base + i;
-    __m256i m0 = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), lf),
-                                  _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)), c1));
-    __m256i m1 = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), lf),
-                                  _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 33)), c1));
-    const __m256i t0 = two ? _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2)), c2) : any;
-    const __m256i t1 = two ? _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 34)), c2) : any;
-    m0 = _mm256_and_si256(m0, t0);
-    m1 = _mm256_and_si256(m1, t1);
-    const __m256i both = _mm256_or_si256(m0, m1);
-    if (_mm256_testz_si256(both, both)) continue;
-    const std::uint64_t mask = static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(m0))) |
-                               static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(m1))) << 32;
-    hit = true;
-    return i + static_cast<std::size_t>(__builtin_ctzll(mask));
-  }
-  return i;
-}
-#endif
-
-}  // namespace
 
 bool KeptLineReader::Hand(Line& line, std::size_t stop, std::size_t next) {
   line.text = std::string_view(m_block.Data() + m_begin, stop - m_begin);
@@ -104,14 +37,13 @@ bool KeptLineReader::Next(Line& line) {
     const char* base = m_block.Data();
     const std::size_t end = m_block.Size();
     if (m_scanned < end) {
-      const void* hit = std::memchr(base + m_scanned, '\n', end - m_scanned);
-      if (hit != nullptr) {
-        const std::size_t lf = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+      const std::size_t lf = FindLineEnd(m_scanned);
+      if (lf < m_block.Size()) {
         // Only a CR directly before the LF belongs to the line end.
         const bool cr = m_mode == Mode::Text && lf > m_begin && base[lf - 1] == '\r';
         return Hand(line, cr ? lf - 1 : lf, lf + 1);
       }
-      m_scanned = end;
+      m_scanned = m_block.Size();
     }
     if (!Fill()) {
       // A last line without a line end counts.
@@ -157,10 +89,14 @@ bool KeptLineReader::SkipTo(std::string_view wanted, Line& line) {
   }
 }
 
-int KeptLineReader::MatchAt(std::size_t at, std::string_view wanted, std::size_t& next) const {
+int KeptLineReader::MatchAt(std::size_t at, std::string_view wanted, std::size_t& next) {
+  const std::size_t n = wanted.size();
+  // The bytes that decide may reach past what the scans have looked at: a 0x1A among them ends
+  // the file first.
+  const std::size_t window = at + n + 2 < m_block.Size() ? at + n + 2 : m_block.Size();
+  EndsAt(at, window);
   const char* base = m_block.Data();
   const std::size_t end = m_block.Size();
-  const std::size_t n = wanted.size();
   if (at + n > end) {
     // What is there already may differ; else only the end of the file decides.
     if (std::memcmp(base + at, wanted.data(), end - at) != 0) return 0;
@@ -188,36 +124,38 @@ int KeptLineReader::MatchAt(std::size_t at, std::string_view wanted, std::size_t
   return 0;
 }
 
-std::size_t KeptLineReader::FindCandidate(std::size_t& from, std::string_view wanted) const {
-  const char* base = m_block.Data();
-  const std::size_t end = m_block.Size();
+std::size_t KeptLineReader::FindCandidate(std::size_t& from, std::string_view wanted) {
   const char first = wanted[0];
   const bool two = wanted.size() >= 2;
   const char second = two ? wanted[1] : '\0';
+  const bool text = m_mode == Mode::Text;
   std::size_t i = from;
-  bool hit = false;
-#if defined(__x86_64__) && defined(__GNUC__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) {
-    i = ScanAvx2(base, i, end, first, second, two, hit);
-  } else {
-    i = ScanSse2(base, i, end, first, second, two, hit);
-  }
-#elif defined(__SSE2__)
-  i = ScanSse2(base, i, end, first, second, two, hit);
-#endif
-  if (hit) {
-    from = i;
-    return i;
+  for (;;) {
+    const char* base = m_block.Data();
+    const std::size_t end = m_block.Size();
+    bool hit = false;
+    i = ScanLineStarts(LineStartScan{first, second, two, text}, base, i, end, hit);
+    if (!hit) break;
+    if (base[i] == '\n') {
+      from = i;
+      return i;
+    }
+    Cut(i);  // a 0x1A: the file ends here, and the rest below finds what is left
+    break;
   }
   // The rest one byte at a time; before the end of the file only where the bytes that decide
   // are there.
+  const char* base = m_block.Data();
   const std::size_t need = two ? 2 : 1;
-  for (; i < end; ++i) {
+  for (; i < m_block.Size(); ++i) {
+    if (text && base[i] == 0x1A) {
+      Cut(i);
+      break;
+    }
     if (base[i] != '\n') continue;
-    if (i + need >= end) {
+    if (i + need >= m_block.Size()) {
       if (!m_eof) break;
-      if (i + 1 < end) {
+      if (i + 1 < m_block.Size()) {
         from = i;
         return i;
       }
@@ -230,6 +168,48 @@ std::size_t KeptLineReader::FindCandidate(std::size_t& from, std::string_view wa
   }
   from = i;
   return kNone;
+}
+
+void KeptLineReader::Cut(std::size_t at) {
+  m_block.Truncate(at);
+  m_eof = true;
+}
+
+bool KeptLineReader::EndsAt(std::size_t from, std::size_t end) {
+  if (m_mode != Mode::Text) return false;
+  const void* ctrlZ = std::memchr(m_block.Data() + from, 0x1A, end - from);
+  if (ctrlZ == nullptr) return false;
+  Cut(static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - m_block.Data()));
+  return true;
+}
+
+std::size_t KeptLineReader::FindLineEnd(std::size_t from) {
+  const char* base = m_block.Data();
+  const std::size_t end = m_block.Size();
+  const bool text = m_mode == Mode::Text;
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // Lines outside pictures are short: one or two vectors find their end, where a call to
+  // memchr costs more than the bytes; 0x1A is looked for in the same pass.
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i sub = text ? _mm_set1_epi8(0x1A) : lf;
+  for (; end >= 16 && i <= end - 16; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, sub)));
+    if (mask != 0) {
+      i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+      break;
+    }
+  }
+#endif
+  for (; i < end; ++i) {
+    if (base[i] == '\n' || (text && base[i] == 0x1A)) break;
+  }
+  if (i < end && base[i] == 0x1A && text) {
+    Cut(i);
+    return i;
+  }
+  return i;
 }
 
 void KeptLineReader::ApplyForget() {
@@ -262,17 +242,9 @@ bool KeptLineReader::Fill() {
     m_eof = true;
     return false;
   }
-  std::size_t fresh = static_cast<std::size_t>(got);
-  if (m_mode == Mode::Text) {
-    // Text mode takes 0x1A as the end of the file: nothing after it is read.
-    const void* ctrlZ = std::memchr(at, 0x1A, fresh);
-    if (ctrlZ != nullptr) {
-      fresh = static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - at);
-      m_eof = true;
-    }
-  }
-  m_block.Extend(fresh);
-  return fresh > 0;
+  // A 0x1A, which ends the file in text mode, is found by the searches as they pass it.
+  m_block.Extend(static_cast<std::size_t>(got));
+  return true;
 }
 
 }  // namespace fw

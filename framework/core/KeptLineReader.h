@@ -57,11 +57,17 @@ private:
   void ApplyForget();
   // Whether the line at `at` equals `wanted`: 1 yes (`next` set), 0 no, -1 not known before
   // more is read.
-  int MatchAt(std::size_t at, std::string_view wanted, std::size_t& next) const;
+  int MatchAt(std::size_t at, std::string_view wanted, std::size_t& next);
   // The first LF at or after `from` that is followed by what `wanted` starts with (at the end of
   // the file: any LF with a byte after it), or kNone; `from` then tells where to go on after
   // more is read.
-  std::size_t FindCandidate(std::size_t& from, std::string_view wanted) const;
+  std::size_t FindCandidate(std::size_t& from, std::string_view wanted);
+  // The first LF at or after `from`, or the end of the bytes read.
+  std::size_t FindLineEnd(std::size_t from);
+  // Text mode's end of the file at a 0x1A: what follows `at` is not the file's.
+  void Cut(std::size_t at);
+  // Cuts at the first 0x1A between `from` and `end` in text mode; true when there was one.
+  bool EndsAt(std::size_t from, std::size_t end);
   bool Hand(Line& line, std::size_t stop, std::size_t next);
 
   int m_fd;

@@ -89,6 +89,25 @@ TEST_F(KeptLineReaderTest, NextKeepsEveryByteAndFindsTheTextModeLines) {
   }
 }
 
+TEST_F(KeptLineReaderTest, Next0x1AEndsTheFileWhereverItFalls) {
+  std::string lines;
+  for (int i = 0; i < 300; ++i) lines += "line " + std::to_string(i) + (i % 2 ? "\r\n" : "\n");
+  // Every position of the first vectors and reads, and a last line cut to nothing.
+  for (std::size_t at = 0; at < 200; at += 7) {
+    const std::string file = lines.substr(0, at) + "\x1A" + lines.substr(at);
+    for (std::size_t readSize : {16u, 64u, 1u << 20}) {
+      Open(file);
+      fw::PageBuffer block;
+      fw::KeptLineReader reader(fd, block, Mode::Text, readSize);
+      std::vector<std::string> got;
+      fw::KeptLineReader::Line line;
+      while (reader.Next(line)) got.emplace_back(line.text);
+      EXPECT_EQ(got, ReferenceLines(file, Mode::Text)) << "0x1A at " << at << ", read size " << readSize;
+      EXPECT_EQ(std::string(block.Data(), block.Size()), lines.substr(0, at)) << "nothing after it is kept";
+    }
+  }
+}
+
 TEST_F(KeptLineReaderTest, SkipToFindsOnlyAWholeEqualLine) {
   struct {
     const char* what;
@@ -152,6 +171,14 @@ TEST_F(KeptLineReaderTest, MixedCallsAndForgettingMatchThePlainRules) {
     }
     file += rng() % 2 ? "\r\n" : "\n";
   }
+  // The same file, and cut short by a 0x1A inside a line, right after a line end, and inside an
+  // "[END]" line, each found by whichever search passes it.
+  std::vector<std::string> files = {file};
+  for (std::size_t at : {std::size_t{41234}, file.find('\n', 20000) + 1, file.find("[END]", 50000) + 2}) {
+    files.push_back(file.substr(0, at) + "\x1A" + file.substr(at));
+  }
+  for (std::size_t variant = 0; variant < files.size(); ++variant) {
+  file = files[variant];
   const std::vector<std::string> all = ReferenceLines(file, Mode::Text);
   for (std::size_t readSize : kReadSizes) {
     Open(file);
@@ -171,7 +198,7 @@ TEST_F(KeptLineReaderTest, MixedCallsAndForgettingMatchThePlainRules) {
     for (;;) {
       if (calls() % 3 != 0) {
         const bool got = reader.Next(line);
-        ASSERT_EQ(got, index < all.size()) << "read size " << readSize;
+        ASSERT_EQ(got, index < all.size()) << "read size " << readSize << ", file " << variant;
         if (!got) break;
         ASSERT_EQ(line.text, all[index]) << "line " << index << ", read size " << readSize;
         ++index;
@@ -183,7 +210,7 @@ TEST_F(KeptLineReaderTest, MixedCallsAndForgettingMatchThePlainRules) {
         std::size_t want = index;
         while (want < all.size() && all[want] != "[END]") ++want;
         const bool got = reader.SkipTo("[END]", line);
-        ASSERT_EQ(got, want < all.size()) << "read size " << readSize;
+        ASSERT_EQ(got, want < all.size()) << "read size " << readSize << ", file " << variant;
         if (!got) {
           EXPECT_FALSE(reader.Next(line)) << "a failed search reads to the end";
           index = all.size();
@@ -211,6 +238,7 @@ TEST_F(KeptLineReaderTest, MixedCallsAndForgettingMatchThePlainRules) {
     if (readSize < file.size()) {
       EXPECT_LT(largest, file.size()) << "forgotten bytes were dropped, read size " << readSize;
     }
+  }
   }
 }
 
