@@ -99,7 +99,7 @@ int KeptLineReader::MatchAt(std::size_t at, std::string_view wanted, std::size_t
   const std::size_t end = m_block.Size();
   if (at + n > end) {
     // What is there already may differ; else only the end of the file decides.
-    if (std::memcmp(base + at, wanted.data(), end - at) != 0) return 0;
+    if (end > at && std::memcmp(base + at, wanted.data(), end - at) != 0) return 0;
     return m_eof ? 0 : -1;
   }
   if (std::memcmp(base + at, wanted.data(), n) != 0) return 0;
@@ -176,7 +176,7 @@ void KeptLineReader::Cut(std::size_t at) {
 }
 
 bool KeptLineReader::EndsAt(std::size_t from, std::size_t end) {
-  if (m_mode != Mode::Text) return false;
+  if (m_mode != Mode::Text || from >= end) return false;
   const void* ctrlZ = std::memchr(m_block.Data() + from, 0x1A, end - from);
   if (ctrlZ == nullptr) return false;
   Cut(static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - m_block.Data()));
