@@ -1,5 +1,6 @@
-// Picture files from anywhere: any bytes must load without a crash, and the list's two arrays
-// must stay equal in length with texts made only of whole lines.
+// Picture files from anywhere: any bytes must load without a crash, the list's two arrays must
+// stay equal in length, and the pictures must be exactly those that reading the file line by
+// line with the text-mode rules gives.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -8,8 +9,38 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "framework/core/LineReader.h"
 #include "mojie/MojieFileReader.h"
+
+namespace {
+
+// The pictures' texts as the plain rules give them: lines between a "[MojieName=" line and an
+// "[END]" line, each followed by LF; a picture still open at the end is dropped.
+std::vector<std::string> PlainTexts(int fd) {
+  ::lseek(fd, 0, SEEK_SET);
+  fw::LineReader reader(fd, fw::LineReader::Mode::Text, 16);
+  std::vector<std::string> texts;
+  std::string text;
+  bool inside = false;
+  std::string_view line;
+  while (reader.Next(line)) {
+    if (!inside) {
+      inside = line.starts_with("[MojieName=");
+      text.clear();
+    } else if (line == "[END]") {
+      texts.push_back(text);
+      inside = false;
+    } else {
+      text.append(line);
+      text.push_back('\n');
+    }
+  }
+  return texts;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // An in-memory regular file, so the reader opens it by name as it opens any picture file.
@@ -26,17 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // of the previous one in place.
   static MojieList list;
   ReadMojieFile(path.c_str(), list);
-  ::close(fd);
   if (list.Ranges().GetSize() != list.Infos().GetSize()) std::abort();
-  // The texts lie one after another in the block, each made of whole lines, and the block holds
-  // no more than the file's bytes (or a built-in picture's).
-  std::size_t next = 0;
-  for (int i = 0; i < list.GetSize(); ++i) {
-    const std::string_view text = list.GetTextView(i);
-    if (list.Ranges()[i].offset != next) std::abort();
-    next += text.size();
-    if (!text.empty() && text.back() != '\n') std::abort();
+  if (size > 0) {
+    const std::vector<std::string> plain = PlainTexts(fd);
+    if (plain.size() != static_cast<std::size_t>(list.GetSize())) std::abort();
+    for (int i = 0; i < list.GetSize(); ++i) {
+      if (list.GetText(i).Str() != plain[static_cast<std::size_t>(i)]) std::abort();
+    }
   }
-  if (next != list.TextBytes() || (next > size && next > 4096)) std::abort();
+  ::close(fd);
+  // The block holds no more than the file's bytes (or a built-in picture's).
+  if (list.TextEnd() > size && list.TextEnd() > 4096) std::abort();
   return 0;
 }
