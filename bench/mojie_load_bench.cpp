@@ -221,8 +221,12 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     ReadMojieFile(path.c_str(), list);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.3f ms: loaded %d pictures from %.1f MB in a fresh process\n", ms, list.GetSize(),
-                static_cast<double>(size) / 1e6);
+    // The same load again in this process, into the memory the first one faulted in.
+    start = std::chrono::steady_clock::now();
+    ReadMojieFile(path.c_str(), list);
+    double again = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.3f ms: loaded %d pictures from %.1f MB in a fresh process (%.3f ms the second time)\n", ms,
+                list.GetSize(), static_cast<double>(size) / 1e6, again);
     return 0;
   }
   benchmark::Initialize(&argc, argv);

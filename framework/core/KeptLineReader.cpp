@@ -91,6 +91,29 @@ bool KeptLineReader::SkipTo(std::string_view wanted, Line& line) {
 
 int KeptLineReader::MatchAt(std::size_t at, std::string_view wanted, std::size_t& next) {
   const std::size_t n = wanted.size();
+  const bool text = m_mode == Mode::Text;
+  if (at + n + 2 <= m_block.Size()) {
+    // Usually every byte that decides is there and none is a 0x1A: one pass over them, as this
+    // runs once for every picture of a file.
+    const char* base = m_block.Data();
+    std::size_t k = 0;
+    while (k < n && base[at + k] == wanted[k]) ++k;
+    if (k < n) {
+      if (!text || base[at + k] != 0x1A) return 0;
+    } else {
+      const char c = base[at + n];
+      if (c == '\n') {
+        next = at + n + 1;
+        return 1;
+      }
+      if (text && c == '\r' && base[at + n + 1] == '\n') {
+        next = at + n + 2;
+        return 1;
+      }
+      if (!text || (c != 0x1A && base[at + n + 1] != 0x1A)) return 0;
+    }
+    // A 0x1A decides: the careful way below.
+  }
   // The bytes that decide may reach past what the scans have looked at: a 0x1A among them ends
   // the file first.
   const std::size_t window = at + n + 2 < m_block.Size() ? at + n + 2 : m_block.Size();

@@ -36,7 +36,7 @@ public:
   // The next line; false at the end of the file. A read error ends the file quietly.
   bool Next(Line& line);
 
-  // Passes over every line up to the next one that equals `wanted` (which holds no CR or LF) and
+  // Passes over every line up to the next one that equals `wanted` (no CR, LF or 0x1A in it) and
   // hands that one out; false when the file ends first, everything then having been read. Only
   // line starts that could begin `wanted` are looked at, so the lines passed over cost little
   // more than reading them.
