@@ -42,18 +42,9 @@ r={b['run_name'].split('/')[0]:b['real_time'] for b in d['benchmarks'] if b.get(
 print(r['BM_LoadMojieFile'], r['BM_SplitLinesOnly'], r['BM_TouchFreshMemory'], r['BM_SplitLinesWalk'], r['BM_ReadIntoBlock'])")
 read -r load split touch walk readblock <<<"$load_ms"
 
-# The same load when glibc keeps freed heap for the next file instead of handing it back to the
-# kernel and faulting it in again: how much of the load is page faults on this machine.
-GLIBC_TUNABLES=glibc.malloc.trim_threshold=4000000000 "$bench" --benchmark_filter=BM_LoadMojieFile \
-  --benchmark_repetitions="$runs" --benchmark_format=json --benchmark_out="$json" \
-  --benchmark_out_format=json >/dev/null 2>&1
-kept=$(python3 -c "import json
-d=json.load(open('$json'))
-print([b['real_time'] for b in d['benchmarks'] if b.get('aggregate_name')=='median'][0])")
-
-python3 - "$size" "$wc_ms" "$load" "$split" "$touch" "$rss_kb" "$runs" "$kept" "$cold_ms" "$walk" "$readblock" "$cold_read_ms" <<'PY'
+python3 - "$size" "$wc_ms" "$load" "$split" "$touch" "$rss_kb" "$runs" 0 "$cold_ms" "$walk" "$readblock" "$cold_read_ms" <<'PY'
 import sys
-size, wc_us, load, split, touch, rss_kb, runs, kept, cold = float(sys.argv[1]), float(sys.argv[2]), *map(float, sys.argv[3:6]), float(sys.argv[6]), sys.argv[7], float(sys.argv[8]), float(sys.argv[9])
+size, wc_us, load, split, touch, rss_kb, runs, cold = float(sys.argv[1]), float(sys.argv[2]), *map(float, sys.argv[3:6]), float(sys.argv[6]), sys.argv[7], float(sys.argv[9])
 walk, readblock, cold_read = float(sys.argv[10]), float(sys.argv[11]), float(sys.argv[12])
 mb = size / 1e6
 wc = wc_us / 1000
@@ -63,7 +54,6 @@ print(f"  reader, list reused   {load:8.1f} ms  {mb / load * 1000:8.0f} MB/s  ({
 print(f"  first load, fresh proc{cold:8.1f} ms  {mb / cold * 1000:8.0f} MB/s  ({cold / wc:.1f}x wc -l, {cold / cold_read:.2f}x its floor below)")
 print(f"  floor: read into fresh{cold_read:8.1f} ms  {mb / cold_read * 1000:8.0f} MB/s  (the file read into new memory in a fresh process)")
 print(f"  floor: read into block{readblock:8.1f} ms  {mb / readblock * 1000:8.0f} MB/s  (the same into reused memory; {load / readblock:.2f}x for the reader)")
-print(f"  same, freed heap kept{kept:8.1f} ms  {mb / kept * 1000:8.0f} MB/s  (glibc trim threshold raised)")
 print(f"  floor: split only     {split:8.1f} ms  {mb / split * 1000:8.0f} MB/s")
 if walk > 0:
     print(f"  floor: split, one pass{walk:8.1f} ms  {mb / walk * 1000:8.0f} MB/s  (lines walked per block, as the reader does)")
