@@ -15,6 +15,7 @@
 
 #include "framework/drivers/WindowDriver.h"
 #include "framework/drivers/x11/X11Platform.h"
+#include "framework/gdi/BandWorkers.h"
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/StretchSurface.h"
 #include "framework/text/FreeTypeTextDriver.h"
@@ -46,6 +47,9 @@ std::string PictureText() {
 struct Bench {
   std::unique_ptr<fw::WindowDriver> windows;
   fw::FreeTypeTextDriver text;
+  // As the program has them: the whole picture's fill and stretch share these. The scale
+  // comparisons with pixman stay on one thread, as pixman's do.
+  fw::BandWorkers workers{fw::BandWorkers::HelpersForThisMachine()};
   CWinApp app;
   CMojieWnd* show = nullptr;
   SIZE screen{};
@@ -221,7 +225,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "draw_bench: needs an X display (run bench/draw_bench.sh)\n");
     return 1;
   }
-  bench.app.SetPlatform(fw::Platform{bench.windows.get(), nullptr, &bench.text});
+  bench.app.SetPlatform(fw::Platform{bench.windows.get(), nullptr, &bench.text, &bench.workers});
   bench.screen = bench.windows->PrimaryScreenSize();
 
   // A settings file of its own with one picture file holding the picture, Maximize on so the
@@ -250,8 +254,8 @@ int main(int argc, char** argv) {
     target.Detach();
     ReleaseDC(0, hdc);
   }
-  std::fprintf(stderr, "screen %ldx%ld, picture bitmap %dx%d\n", static_cast<long>(bench.screen.cx),
-              static_cast<long>(bench.screen.cy), bench.bw, bench.bh);
+  std::fprintf(stderr, "screen %ldx%ld, picture bitmap %dx%d, drawing threads 1+%d\n", static_cast<long>(bench.screen.cx),
+              static_cast<long>(bench.screen.cy), bench.bw, bench.bh, fw::BandWorkers::HelpersForThisMachine());
 
   const int W = bench.screen.cx, H = bench.screen.cy;
   benchmark::RegisterBenchmark("WholePicture", BM_WholePicture, &bench)->Unit(benchmark::kMillisecond);

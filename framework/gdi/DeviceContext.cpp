@@ -88,7 +88,7 @@ void FillSolid(HDC hdc, const RECT& rect, COLORREF color) {
   if (IsEmpty(r)) return;
   // A window's fill waits for whatever comes next: the show's clear is mostly overwritten by
   // the picture stretched onto it.
-  DeferFill(s, r, PixelFromColor(color));
+  DeferFill(s, r, PixelFromColor(color), hdc->GetPlatform().workers);
   hdc->AddDirty(r);
 }
 
@@ -100,7 +100,7 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
   if (hdc == nullptr || hdc->IsMemory() || hdc->Target() != hwnd) return 0;
   // Every device context of the window sees one store: what any of them left pending is
   // written before the window is shown any of it.
-  fw::WritePending(hdc->Pixels());
+  fw::WritePending(hdc->Pixels(), hdc->GetPlatform().workers);
   const RECT dirty = hdc->Dirty();
   if (dirty.right > dirty.left && dirty.bottom > dirty.top) hdc->GetPlatform().windows->EndDraw(hwnd, dirty);
   delete hdc;
@@ -155,7 +155,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
   const fw::Surface from = src->Pixels();
   if (to.pixels == nullptr || from.pixels == nullptr) return FALSE;
   RECT written;
-  if (!fw::StretchSurface(to, dest->Bounds(), x, y, width, height, from, xSrc, ySrc, widthSrc, heightSrc, &written))
+  if (!fw::StretchSurface(to, dest->Bounds(), x, y, width, height, from, xSrc, ySrc, widthSrc, heightSrc, &written,
+                          dest->GetPlatform().workers))
     return FALSE;
   dest->AddDirty(written);
   return TRUE;

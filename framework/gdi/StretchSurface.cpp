@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <vector>
 
+#include "framework/gdi/BandWorkers.h"
 #include "framework/gdi/SurfaceFill.h"
 
 #if defined(__SSE2__)
@@ -233,10 +233,13 @@ private:
   std::vector<std::size_t> m_from, m_to;  // per destination column, into m_table
 };
 
+// Below this many destination pixels a stretch is over before helper threads would have woken.
+constexpr std::int64_t kShareFrom = 1 << 18;
+
 }  // namespace
 
 bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd, int hd,
-                    const Surface& src, int xs, int ys, int ws, int hs, RECT* written) {
+                    const Surface& src, int xs, int ys, int ws, int hs, RECT* written, BandWorkers* workers) {
   *written = RECT{};
   const std::int64_t sx0 = ws < 0 ? std::int64_t{xs} + ws : xs;
   const std::int64_t sy0 = hs < 0 ? std::int64_t{ys} + hs : ys;
@@ -254,66 +257,81 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
 
   // The source is read, so its store's held-back fill is written; in the destination every
   // pixel of the visible rectangle is written below, so a pending fill is needed only around it.
-  WritePending(src);
+  WritePending(src, workers);
   WritePendingOutside(dst, RECT{static_cast<LONG>(cols.visibleFirst), static_cast<LONG>(rows.visibleFirst),
-                                static_cast<LONG>(cols.visibleEnd), static_cast<LONG>(rows.visibleEnd)});
+                                static_cast<LONG>(cols.visibleEnd), static_cast<LONG>(rows.visibleEnd)},
+                      workers);
 
   const std::size_t visibleWidth = cols.spans.size();
+  const int visibleHeight = static_cast<int>(rows.spans.size());
   const bool shrinkX = swAbs > (wd < 0 ? -std::int64_t{wd} : wd);
   // Source columns of the visible part: the AND of several rows is formed over these only.
   const int srcColFirst = std::min(cols.spans.front().begin, cols.spans.back().begin);
   const int srcColEnd = std::max(cols.spans.front().end, cols.spans.back().end);
   const std::size_t spanWidth = static_cast<std::size_t>(srcColEnd - srcColFirst);
   const AndRowsFn andRows = BestAndRows();
+  // A large destination is made in bands of rows at once; each band has its own scratch rows,
+  // made here, as nothing may throw on a helper thread.
+  BandWorkers* const sharing =
+      static_cast<std::int64_t>(visibleWidth) * visibleHeight >= kShareFrom ? workers : nullptr;
+  const int bands = sharing != nullptr ? sharing->Bands(visibleHeight) : 1;
   // Shrinking: the per-column lookups are made once per call, not per row.
-  std::optional<RowShrinker> shrinker;
+  std::vector<RowShrinker> shrinkers;
   // Enlarging: each destination column takes one source column.
   std::vector<int> columns;
   if (shrinkX) {
-    shrinker.emplace(cols.spans, srcColFirst, srcColEnd, andRows);
+    shrinkers.assign(static_cast<std::size_t>(bands), RowShrinker(cols.spans, srcColFirst, srcColEnd, andRows));
   } else {
     columns.resize(visibleWidth);
     for (std::size_t k = 0; k < visibleWidth; ++k) columns[k] = cols.spans[k].begin - srcColFirst;
   }
-  std::vector<std::uint32_t> acc;
-  if (!shrinkX && shAbs > (hd < 0 ? -std::int64_t{hd} : hd)) acc.resize(spanWidth);
+  std::vector<std::vector<std::uint32_t>> accs;
+  if (!shrinkX && shAbs > (hd < 0 ? -std::int64_t{hd} : hd))
+    accs.assign(static_cast<std::size_t>(bands), std::vector<std::uint32_t>(spanWidth));
 
-  const std::uint32_t* previous = nullptr;
-  Span previousSpan{-1, -1};
-  for (std::size_t r = 0; r < rows.spans.size(); ++r) {
-    const Span rs = rows.spans[r];
-    std::uint32_t* out = dst.Row(static_cast<int>(rows.visibleFirst + static_cast<std::int64_t>(r))) + cols.visibleFirst;
-    if (previous != nullptr && rs.begin == previousSpan.begin && rs.end == previousSpan.end) {
-      // Enlarging vertically repeats whole rows: copy the row just made.
-      std::memcpy(out, previous, visibleWidth * sizeof(std::uint32_t));
-      continue;
-    }
-    // The covered source rows ANDed over the visible part's source columns, into `into`; or the
-    // one source row itself when the rows are not shrunk.
-    auto verticalAnd = [&](std::uint32_t* into) -> const std::uint32_t* {
-      const std::uint32_t* first = src.Row(rs.begin) + srcColFirst;
-      if (rs.end - rs.begin == 1) return first;
-      int y = rs.begin + 1;
-      if (rs.end - rs.begin == 3) {
-        AndRows3(into, first, src.Row(y) + srcColFirst, src.Row(y + 1) + srcColFirst, spanWidth);
-        return into;
+  const auto band = [&](int index, int first, int end) {
+    const std::uint32_t* previous = nullptr;
+    Span previousSpan{-1, -1};
+    for (int r = first; r < end; ++r) {
+      const Span rs = rows.spans[static_cast<std::size_t>(r)];
+      std::uint32_t* out = dst.Row(static_cast<int>(rows.visibleFirst + r)) + cols.visibleFirst;
+      if (previous != nullptr && rs.begin == previousSpan.begin && rs.end == previousSpan.end) {
+        // Enlarging vertically repeats whole rows: copy the row just made.
+        std::memcpy(out, previous, visibleWidth * sizeof(std::uint32_t));
+        continue;
       }
-      andRows(into, first, src.Row(y++) + srcColFirst, spanWidth);
-      for (; y < rs.end; ++y) andRows(into, into, src.Row(y) + srcColFirst, spanWidth);
-      return into;
-    };
-    if (shrinkX) {
-      std::uint32_t* row = shrinker->Row();
-      const std::uint32_t* line = verticalAnd(row);
-      if (line != row) std::memcpy(row, line, spanWidth * sizeof(std::uint32_t));
-      shrinker->Shrink(out);
-    } else {
-      const std::uint32_t* line = verticalAnd(acc.data());
-      for (std::size_t k = 0; k < visibleWidth; ++k) out[k] = line[columns[k]];
+      // The covered source rows ANDed over the visible part's source columns, into `into`; or
+      // the one source row itself when the rows are not shrunk.
+      auto verticalAnd = [&](std::uint32_t* into) -> const std::uint32_t* {
+        const std::uint32_t* top = src.Row(rs.begin) + srcColFirst;
+        if (rs.end - rs.begin == 1) return top;
+        int y = rs.begin + 1;
+        if (rs.end - rs.begin == 3) {
+          AndRows3(into, top, src.Row(y) + srcColFirst, src.Row(y + 1) + srcColFirst, spanWidth);
+          return into;
+        }
+        andRows(into, top, src.Row(y++) + srcColFirst, spanWidth);
+        for (; y < rs.end; ++y) andRows(into, into, src.Row(y) + srcColFirst, spanWidth);
+        return into;
+      };
+      if (shrinkX) {
+        RowShrinker& shrinker = shrinkers[static_cast<std::size_t>(index)];
+        std::uint32_t* row = shrinker.Row();
+        const std::uint32_t* line = verticalAnd(row);
+        if (line != row) std::memcpy(row, line, spanWidth * sizeof(std::uint32_t));
+        shrinker.Shrink(out);
+      } else {
+        const std::uint32_t* line = verticalAnd(accs.empty() ? nullptr : accs[static_cast<std::size_t>(index)].data());
+        for (std::size_t k = 0; k < visibleWidth; ++k) out[k] = line[columns[k]];
+      }
+      previous = out;
+      previousSpan = rs;
     }
-    previous = out;
-    previousSpan = rs;
-  }
+  };
+  if (sharing != nullptr)
+    sharing->Run(visibleHeight, band);
+  else
+    band(0, 0, visibleHeight);
   written->left = static_cast<LONG>(cols.visibleFirst);
   written->right = static_cast<LONG>(cols.visibleEnd);
   written->top = static_cast<LONG>(rows.visibleFirst);

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "framework/drivers/PendingFill.h"
+#include "framework/gdi/BandWorkers.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -62,56 +63,67 @@ FillRowFn BestFillRow() {
   return FillRow;
 }
 
-void FillIfAny(const Surface& s, const RECT& r, std::uint32_t pixel) {
-  if (!IsEmpty(r)) FillSurface(s, r, pixel);
+// Below this many pixels a fill is over before helper threads would have woken up.
+constexpr std::int64_t kShareFrom = 1 << 18;
+
+// Fills the rows of `area` with `pixel`, leaving out the columns [skipLeft, skipRight) of the
+// rows [skipTop, skipBottom) (an empty skip leaves out nothing).
+void FillRows(const Surface& s, const RECT& area, const RECT& skip, std::uint32_t pixel, BandWorkers* workers) {
+  const FillRowFn fill = BestFillRow();
+  const RECT a = area;
+  const auto rows = [&](int, int first, int end) {
+    for (LONG y = a.top + first; y < a.top + end; ++y) {
+      std::uint32_t* row = s.Row(y);
+      if (y < skip.top || y >= skip.bottom) {
+        fill(row + a.left, static_cast<std::size_t>(a.right - a.left), pixel);
+        continue;
+      }
+      if (skip.left > a.left) fill(row + a.left, static_cast<std::size_t>(skip.left - a.left), pixel);
+      if (a.right > skip.right) fill(row + skip.right, static_cast<std::size_t>(a.right - skip.right), pixel);
+    }
+  };
+  const int height = static_cast<int>(a.bottom - a.top);
+  if (workers != nullptr && std::int64_t{a.right - a.left} * height >= kShareFrom)
+    workers->Run(height, rows);
+  else
+    rows(0, 0, height);
 }
 
 }  // namespace
 
-void FillSurface(const Surface& s, const RECT& area, std::uint32_t pixel) {
-  if (IsEmpty(area)) return;
-  const FillRowFn fill = BestFillRow();
-  const std::size_t width = static_cast<std::size_t>(area.right - area.left);
-  for (LONG y = area.top; y < area.bottom; ++y) fill(s.Row(y) + area.left, width, pixel);
+void FillSurface(const Surface& s, const RECT& area, std::uint32_t pixel, BandWorkers* workers) {
+  if (!IsEmpty(area)) FillRows(s, area, RECT{}, pixel, workers);
 }
 
-void DeferFill(const Surface& s, const RECT& area, std::uint32_t pixel) {
+void DeferFill(const Surface& s, const RECT& area, std::uint32_t pixel, BandWorkers* workers) {
   if (IsEmpty(area)) return;
   if (s.pending == nullptr) {
-    FillSurface(s, area, pixel);
+    FillSurface(s, area, pixel, workers);
     return;
   }
   PendingFill& p = *s.pending;
   if (!p.Empty() && !Covers(area, p.area)) {
     if (p.pixel == pixel && Covers(p.area, area)) return;  // already pending, same colour
-    FillSurface(s, p.area, p.pixel);
+    FillSurface(s, p.area, p.pixel, workers);
   }
   p.area = area;
   p.pixel = pixel;
 }
 
-void WritePending(const Surface& s) {
+void WritePending(const Surface& s, BandWorkers* workers) {
   if (s.pending == nullptr || s.pending->Empty()) return;
-  FillSurface(s, s.pending->area, s.pending->pixel);
+  const PendingFill p = *s.pending;
   *s.pending = PendingFill{};
+  FillSurface(s, p.area, p.pixel, workers);
 }
 
-void WritePendingOutside(const Surface& s, const RECT& covered) {
+void WritePendingOutside(const Surface& s, const RECT& covered, BandWorkers* workers) {
   if (s.pending == nullptr || s.pending->Empty()) return;
-  const RECT a = s.pending->area;
-  const std::uint32_t pixel = s.pending->pixel;
+  const PendingFill p = *s.pending;
   *s.pending = PendingFill{};
-  const RECT c{std::max(a.left, covered.left), std::max(a.top, covered.top), std::min(a.right, covered.right),
-               std::min(a.bottom, covered.bottom)};
-  if (IsEmpty(c)) {
-    FillSurface(s, a, pixel);
-    return;
-  }
-  // The bands above and below the covered part, then left and right of it.
-  FillIfAny(s, RECT{a.left, a.top, a.right, c.top}, pixel);
-  FillIfAny(s, RECT{a.left, c.bottom, a.right, a.bottom}, pixel);
-  FillIfAny(s, RECT{a.left, c.top, c.left, c.bottom}, pixel);
-  FillIfAny(s, RECT{c.right, c.top, a.right, c.bottom}, pixel);
+  const RECT c{std::max(p.area.left, covered.left), std::max(p.area.top, covered.top),
+               std::min(p.area.right, covered.right), std::min(p.area.bottom, covered.bottom)};
+  FillRows(s, p.area, IsEmpty(c) ? RECT{} : c, p.pixel, workers);
 }
 
 }  // namespace fw

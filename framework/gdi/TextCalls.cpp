@@ -31,7 +31,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT /*format: only 
   fw::Surface surface = hdc->Pixels();
   const bool canDraw = surface.pixels != nullptr && clip.right > clip.left && clip.bottom > clip.top;
   // Glyphs are drawn pixel by pixel over what the store holds, so a fill held back goes first.
-  if (canDraw) fw::WritePending(surface);
+  if (canDraw) fw::WritePending(surface, hdc->GetPlatform().workers);
 
   int y = rect->top;
   int lines = 0;

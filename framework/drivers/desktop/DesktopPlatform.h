@@ -11,8 +11,11 @@
 
 namespace fw {
 
+class BandWorkers;
+
 class DesktopPlatform {
 public:
+  ~DesktopPlatform();
   // nullptr when there is no display to run on.
   static std::unique_ptr<DesktopPlatform> Create();
   Platform Get() const;
@@ -21,6 +24,7 @@ private:
   std::unique_ptr<WindowDriver> m_windows;
   std::unique_ptr<TextDriver> m_text;
   std::unique_ptr<DialogDriver> m_dialogs;
+  std::unique_ptr<BandWorkers> m_workers;
 };
 
 }  // namespace fw
