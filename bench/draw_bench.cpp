@@ -18,6 +18,7 @@
 #include "framework/gdi/BandWorkers.h"
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/StretchSurface.h"
+#include "framework/gdi/SurfaceFill.h"
 #include "framework/text/FreeTypeTextDriver.h"
 #include "framework/wnd/WinApp.h"
 #include "saver/MojieScale.h"
@@ -250,6 +251,7 @@ int main(int argc, char** argv) {
     CBitmap bitmap;
     RenderInto(target, bitmap, PictureText(), &bench.bw, &bench.bh);
     fw::Surface s = static_cast<HBITMAP>(bitmap)->AsSurface();
+    fw::WritePending(s);
     bench.bitmap.assign(s.pixels, s.pixels + static_cast<std::size_t>(s.width) * s.height);
     target.Detach();
     ReleaseDC(0, hdc);

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "framework/drivers/PendingFill.h"
 #include "framework/drivers/TextDriver.h"
 #include "framework/gdi/DeviceContext.h"
 #include "framework/gdi/MnemonicLine.h"
+#include "framework/gdi/StretchSurface.h"
 #include "framework/gdi/SurfaceFill.h"
 
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size) {
@@ -30,6 +32,13 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT /*format: only 
                   std::min(rect->right, bounds.right), std::min(rect->bottom, bounds.bottom)};
   fw::Surface surface = hdc->Pixels();
   const bool canDraw = surface.pixels != nullptr && clip.right > clip.left && clip.bottom > clip.top;
+  // Text drawn onto a fill of its own background colour that is still pending (the picture's
+  // bitmap, filled just before) finds its cells holding that colour once the fill is written, so
+  // they are not filled a second time: the same pixels, one pass fewer over the whole picture.
+  const bool cellsFilled = canDraw && surface.pending != nullptr && !surface.pending->Empty() &&
+                           surface.pending->pixel == fw::PixelFromColor(hdc->bkColor) &&
+                           surface.pending->area.left <= clip.left && surface.pending->area.top <= clip.top &&
+                           surface.pending->area.right >= clip.right && surface.pending->area.bottom >= clip.bottom;
   // Glyphs are drawn pixel by pixel over what the store holds, so a fill held back goes first.
   if (canDraw) fw::WritePending(surface, hdc->GetPlatform().workers);
 
@@ -44,7 +53,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT /*format: only 
     if (last && start == end && lines > 0) break;
     const fw::MnemonicLine line = fw::ApplyMnemonicPrefix(all.substr(start, end - start));
     if (canDraw && y < clip.bottom && y + lineHeight > clip.top) {
-      engine->DrawLine(surface, clip, rect->left, y, font, line.bytes, hdc->textColor, hdc->bkColor, true,
+      engine->DrawLine(surface, clip, rect->left, y, font, line.bytes, hdc->textColor, hdc->bkColor, !cellsFilled,
                        line.underlineAt);
       const int width = engine->MeasureText(font, line.bytes).cx;
       hdc->AddDirty(RECT{std::max(rect->left, clip.left), std::max(y, static_cast<int>(clip.top)),

@@ -189,4 +189,27 @@ TEST(GdiPendingFill, TheFillReachesTheStoreOnlyWhenNeeded) {
   EXPECT_EQ(s.windows.windows[kScreen].pixels[0], fw::PixelFromColor(kRed));
 }
 
+// A new bitmap is black, as the platform's are, though that black is only written when the
+// bitmap is first used: wherever nothing was drawn it shows black.
+TEST(GdiPendingFill, ANewBitmapIsBlackWhereNothingWasDrawn) {
+  Session s(false);
+  s.Fill(0, kAll, RGB(255, 255, 255));
+  HDC mem = CreateCompatibleDC(s.dcs[0]);
+  HBITMAP fresh = CreateCompatibleBitmap(mem, 8, 6);
+  HGDIOBJ old = SelectObject(mem, fresh);
+  fw::FillSolid(mem, RECT{0, 0, 3, 2}, kRed);
+  ASSERT_TRUE(StretchBlt(s.dcs[0], 10, 10, 8, 6, mem, 0, 0, 8, 6, SRCCOPY));
+  s.Release(0);
+  const std::vector<std::uint32_t>& shown = s.shown.back();
+  for (int y = 10; y < 16; ++y)
+    for (int x = 10; x < 18; ++x)
+      EXPECT_EQ(shown[static_cast<std::size_t>(y) * kW + x], x < 13 && y < 12 ? fw::PixelFromColor(kRed) : 0u)
+          << x << "," << y;
+  EXPECT_EQ(shown[0], 0xFFFFFFu);
+  SelectObject(mem, old);
+  DeleteObject(fresh);
+  DeleteDC(mem);
+}
+
 }  // namespace
+
