@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The idle cost of the saver: `gravnel /S` runs on a private Xvfb for DURATION seconds beside a
 # bare process that wakes every 100 ms in poll() (idle_poll_peer), both started together in the
-# same run; prints the CPU time (from /proc/PID/schedstat) of each, per round and as medians, and
+# same run; prints the CPU time (from /proc/PID/task/*/schedstat) of each, per round and as medians, and
 # their ratio. The idle figure counts from one second after the start, so the one-time start-up
 # (loading libraries, connecting, finding fonts) is shown apart from the cost of running idle.
 # Goal: idle, the saver at most 1.5 times the bare loop.
@@ -40,7 +40,8 @@ printf '[General]\r\nFixedTime=True\r\nFixedTimeCount=1000000\r\n' >"$work/idle/
 # (other work on the machine moves the figures of processes on different processors apart).
 cpu=${IDLE_CPU:-$(( $(nproc) - 1 ))}
 
-cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
+# Every thread of the process counts: the saver draws large pictures on helper threads too.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
 measure() {
