@@ -9,6 +9,10 @@ namespace {
 // the same size as the last one loads into the pages it left.
 constexpr std::size_t kSlackBytes = std::size_t{4} << 20;
 constexpr int kSlackEntries = 4096;
+// Text art of a few lines takes some hundred bytes of file; a reservation of one picture per
+// 512 bytes is rarely outgrown and rarely twice too large.
+constexpr std::size_t kBytesPerPicture = 512;
+constexpr std::size_t kMostGuessed = std::size_t{1} << 24;
 
 }  // namespace
 
@@ -19,6 +23,14 @@ void MojieList::RemoveAll(std::size_t textBytes) {
   m_infos.RemoveAll();
   // Only a hint: a block that cannot grow now grows, or fails, as lines come.
   if (textBytes > 0) m_block.Reserve(textBytes);
+  // Room for a picture per kBytesPerPicture of text, so that the records of a large file are
+  // not copied from array to ever larger array as it loads; room not used costs no memory until
+  // written, and FinishLoad keeps it (it is less than twice what such a file fills).
+  const std::size_t guess = textBytes / kBytesPerPicture;
+  if (guess > static_cast<std::size_t>(m_infos.GetAllocSize()) && guess <= kMostGuessed) {
+    m_ranges.Reserve(static_cast<int>(guess));
+    m_infos.Reserve(static_cast<int>(guess));
+  }
 }
 
 CString MojieList::GetText(int index) const {
