@@ -39,13 +39,13 @@ trap 'rm -f "$json"' EXIT
 load_ms=$(python3 -c "import json,sys
 d=json.load(open('$json'))
 r={b['run_name'].split('/')[0]:b['real_time'] for b in d['benchmarks'] if b.get('aggregate_name')=='median'}
-print(r['BM_LoadMojieFile'], r['BM_SplitLinesOnly'], r['BM_TouchFreshMemory'], r['BM_SplitLinesWalk'], r['BM_ReadIntoBlock'])")
-read -r load split touch walk readblock <<<"$load_ms"
+print(r['BM_LoadMojieFile'], r['BM_SplitLinesOnly'], r['BM_TouchFreshMemory'], r['BM_ReadIntoBlock'])")
+read -r load split touch readblock <<<"$load_ms"
 
-python3 - "$size" "$wc_ms" "$load" "$split" "$touch" "$rss_kb" "$runs" 0 "$cold_ms" "$walk" "$readblock" "$cold_read_ms" <<'PY'
+python3 - "$size" "$wc_ms" "$load" "$split" "$touch" "$rss_kb" "$runs" 0 "$cold_ms" "$readblock" "$cold_read_ms" <<'PY'
 import sys
 size, wc_us, load, split, touch, rss_kb, runs, cold = float(sys.argv[1]), float(sys.argv[2]), *map(float, sys.argv[3:6]), float(sys.argv[6]), sys.argv[7], float(sys.argv[9])
-walk, readblock, cold_read = float(sys.argv[10]), float(sys.argv[11]), float(sys.argv[12])
+readblock, cold_read = float(sys.argv[10]), float(sys.argv[11])
 mb = size / 1e6
 wc = wc_us / 1000
 print(f"file: {mb:.1f} MB, medians of {runs} runs")
@@ -55,8 +55,6 @@ print(f"  first load, fresh proc{cold:8.1f} ms  {mb / cold * 1000:8.0f} MB/s  ({
 print(f"  floor: read into fresh{cold_read:8.1f} ms  {mb / cold_read * 1000:8.0f} MB/s  (the file read into new memory in a fresh process)")
 print(f"  floor: read into block{readblock:8.1f} ms  {mb / readblock * 1000:8.0f} MB/s  (the same into reused memory; {load / readblock:.2f}x for the reader)")
 print(f"  floor: split only     {split:8.1f} ms  {mb / split * 1000:8.0f} MB/s")
-if walk > 0:
-    print(f"  floor: split, one pass{walk:8.1f} ms  {mb / walk * 1000:8.0f} MB/s  (lines walked per block, as the reader does)")
 print(f"  floor: touch fresh mem{touch:8.1f} ms  (file-sized memory written once)")
 print(f"  peak RSS of one load  {rss_kb / 1024:8.1f} MB   ({rss_kb * 1024 / size:.2f}x file size)")
 PY

@@ -142,24 +142,6 @@ void BM_SplitLinesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitLinesOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Floor 1 as the picture reader splits: each block's lines walked in one pass (ForEach).
-void BM_SplitLinesWalk(benchmark::State& state) {
-  const std::string path = BenchFile();
-  const long long size = PrepareFile(path);
-  long long lines = 0;
-  for (auto _ : state) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    fw::LineReader reader(fd);
-    lines = 0;
-    reader.ForEach([&](std::string_view) { ++lines; });
-    ::close(fd);
-    benchmark::DoNotOptimize(lines);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
-  state.counters["lines"] = static_cast<double>(lines);
-}
-BENCHMARK(BM_SplitLinesWalk)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
 // The file read into a block of its own in pieces of the reader's size, nothing split: what
 // holding the file's text costs at least, as the reader reads straight into the picture list's
 // block. In a fresh process (GRAVNEL_BENCH_ONCE=read) the block's memory is fresh too.

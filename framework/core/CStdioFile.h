@@ -29,13 +29,6 @@ public:
     }
     return TRUE;
   }
-  // Every line from here to the end of the file handed to `each(std::string_view)` in turn, each
-  // view valid during its call; the fastest way through a large file (see fw::LineReader).
-  template <class Each>
-  void ReadLines(Each&& each) {
-    if (m_reader != nullptr) m_reader->ForEach(each);
-  }
-
   // The rest of the file read into `block` after what it holds, its lines found there by the
   // same rules (see fw::KeptLineReader): for a reader that keeps most of a large file's text.
   // It reads from where the file is and replaces the line-by-line calls above; the file must

@@ -1,5 +1,5 @@
-// Splits a file into lines in large blocks, handing each line out as a view into its buffer, so
-// that a 100 MB picture file loads at memory speed without an allocation per line.
+// Splits a file into lines in large blocks, handing each line out as a view into its buffer
+// without an allocation per line: the line-by-line reading of CStdioFile and the profile files.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +34,7 @@ public:
   // The next line without its line end; false at the end of the file. A last line without a
   // line end counts; an empty file has no line. The view stays valid until the next call.
   // A read error ends the file quietly, as the C library's fgets does.
-  // Inline, as a picture file has millions of short lines and a call per line shows.
+  // Inline, as a large file has millions of short lines and a call per line shows.
   bool Next(std::string_view& line) {
     std::size_t lf = FindLineFeed();
     if (lf >= m_end) return NextAfterFill(line);
@@ -46,20 +46,6 @@ public:
     line = std::string_view(base + m_begin, stop - m_begin);
     m_begin = m_scanned = lf + 1;
     return true;
-  }
-
-  // Hands every line from here to the end of the file to `each(std::string_view)`, by the rules
-  // of Next. The position lives in locals while a block is split, where Next must keep it in
-  // the reader between calls: a file of millions of short lines shows the difference. `each`
-  // must not use this reader.
-  template <class Each>
-  void ForEach(Each&& each) {
-    std::string_view line;
-    for (;;) {
-      if (m_buffer != nullptr) SplitBuffered(each);
-      if (!NextAfterFill(line)) return;
-      each(line);
-    }
   }
 
 private:
@@ -87,45 +73,6 @@ private:
     if (m_scanned >= m_end) return m_end;
     const void* hit = std::memchr(base + m_scanned, '\n', m_end - m_scanned);
     return hit == nullptr ? m_end : static_cast<std::size_t>(static_cast<const char*>(hit) - base);
-  }
-
-  // The lines that end in the bytes read so far, handed to `each`; afterwards the bytes from
-  // m_begin on hold no LF and the slow path reads on.
-  template <class Each>
-  void SplitBuffered(Each& each) {
-    const char* base = m_buffer.get();
-    const bool text = m_mode == Mode::Text;
-    std::size_t begin = m_begin;
-    std::size_t pos = m_scanned;
-    const std::size_t end = m_end;
-    auto emit = [&](std::size_t lf) {
-      std::size_t stop = lf;
-      if (text && stop > begin && base[stop - 1] == '\r') --stop;
-      each(std::string_view(base + begin, stop - begin));
-      begin = lf + 1;
-    };
-#if defined(__SSE2__)
-    // A window Next was working in may hold LFs already handed out; its bits before m_scanned
-    // are cleared as Next does.
-    if (m_haveWindow && pos < m_window + 64) {
-      std::uint64_t mask = m_mask & (~std::uint64_t{0} << (pos - m_window));
-      for (; mask != 0; mask &= mask - 1) emit(m_window + static_cast<std::size_t>(__builtin_ctzll(mask)));
-      pos = m_window + 64;
-    }
-    m_haveWindow = false;
-    for (; end - pos >= 64; pos += 64) {
-      for (std::uint64_t mask = LineFeedMask(base + pos); mask != 0; mask &= mask - 1)
-        emit(pos + static_cast<std::size_t>(__builtin_ctzll(mask)));
-    }
-#endif
-    while (pos < end) {
-      const void* hit = std::memchr(base + pos, '\n', end - pos);
-      if (hit == nullptr) break;
-      emit(static_cast<std::size_t>(static_cast<const char*>(hit) - base));
-      pos = begin;
-    }
-    m_begin = begin;
-    m_scanned = end;
   }
 
 #if defined(__SSE2__)

@@ -23,18 +23,6 @@ std::vector<std::string> ReadAll(const std::string& path, fw::LineReader::Mode m
     while (reader.Next(line)) lines.emplace_back(line);
     EXPECT_FALSE(reader.Next(line)) << "the end stays the end";
   }
-  // The batch walk keeps the same rules: every case is read both ways, from the start and after
-  // a few lines taken one by one (the walk then starts inside a 64-byte window).
-  for (std::size_t first : {std::size_t{0}, std::size_t{3}}) {
-    EXPECT_EQ(::lseek(fd, 0, SEEK_SET), 0);
-    fw::LineReader reader(fd, mode, block);
-    std::vector<std::string> walked;
-    std::string_view line;
-    while (walked.size() < first && reader.Next(line)) walked.emplace_back(line);
-    reader.ForEach([&](std::string_view each) { walked.emplace_back(each); });
-    EXPECT_FALSE(reader.Next(line)) << "the walk ends at the end";
-    EXPECT_EQ(walked, lines) << "walk after " << first << " lines, block " << block;
-  }
   ::close(fd);
   return lines;
 }
