@@ -135,6 +135,151 @@ __attribute__((target("avx2"))) void AndRowsAvx2(std::uint32_t* out, const std::
 }
 #endif
 
+#if defined(GRAVNEL_HAVE_AVX2_PATH)
+// Source rows the one-pass shrink takes at once; a taller span goes the row-buffer way.
+constexpr int kPackedRows = 8;
+
+template <int kRows>
+__attribute__((target("avx2"))) inline __m256i AndOfRows(const std::uint32_t* const* rows, int count, std::size_t x) {
+  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[0] + x));
+  const int n = kRows > 0 ? kRows : count;
+  for (int r = 1; r < n; ++r) v = _mm256_and_si256(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[r] + x)));
+  return v;
+}
+
+// Where the spans of a short-span shrink in source order begin, per chunk of eight source
+// columns, for the one-pass shrink below.
+struct PackedSpans {
+  int shortest = 1;                    // 1 to 3: spans are this long or one longer
+  std::vector<std::uint8_t> longer;    // per source column, a bit: the span beginning there is the longer
+  std::vector<std::uint32_t> begins;   // per destination pixel, its span's first source column
+  std::vector<std::uint32_t> at;       // per chunk (and one past the last): its first destination pixel
+  std::vector<std::uint8_t> lanes;     // per chunk, eight lane indices: the columns where its spans begin
+  std::size_t fullChunks = 0;          // leading chunks whose eight-lane store stays inside the row
+};
+
+// One destination row of a preview's shrink in one pass over its source rows: they are ANDed
+// eight pixels at a time; shifting that vector against the next one in registers gives at each
+// column the AND of the kShort or kShort + 1 pixels from there on; the lanes where a span begins
+// are packed to the front and stored at the chunk's first destination pixel, the next chunk's
+// store overwriting the lanes beyond. The source is read once and no row buffer is written or
+// read back, which is where the row-buffer way spends its time (gathering the destination from
+// a table takes as long as a nearest-pixel scale does in all).
+template <int kRows, int kShort>
+__attribute__((target("avx2"))) void ShrinkPackedAvx2(const std::uint32_t* const* rowsIn, int count,
+                                                      std::uint32_t* __restrict out, const PackedSpans& p,
+                                                      std::size_t n) {
+  // Locals, so that the stores into `out` are not taken to change them.
+  const int rowCount = kRows > 0 ? kRows : count;
+  const std::uint32_t* rows[kPackedRows] = {};
+  for (int r = 0; r < rowCount; ++r) rows[r] = rowsIn[r];
+  const std::uint8_t* __restrict longer = p.longer.data();
+  const std::uint8_t* __restrict lanes = p.lanes.data();
+  const std::uint32_t* __restrict at = p.at.data();
+  const std::size_t fullChunks = p.fullChunks;
+  const __m256i laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  std::size_t x = 0;
+  if (n >= 16) {
+    __m256i a = AndOfRows<kRows>(rows, count, 0);
+    for (; x + 16 <= n; x += 8) {
+      const __m256i b = AndOfRows<kRows>(rows, count, x + 8);
+      // Pixels x + 4 ... x + 11, from which the shifts by one, two and three are taken.
+      const __m256i middle = _mm256_permute2x128_si256(a, b, 0x21);
+      const __m256i and2 = _mm256_and_si256(a, _mm256_alignr_epi8(middle, a, 4));
+      const __m256i and3 = kShort >= 2 ? _mm256_and_si256(and2, _mm256_alignr_epi8(middle, a, 8)) : and2;
+      const __m256i and4 = kShort >= 3 ? _mm256_and_si256(and3, _mm256_alignr_epi8(middle, a, 12)) : and3;
+      const __m256i shortSpan = kShort == 1 ? a : kShort == 2 ? and2 : and3;
+      const __m256i longSpan = kShort == 1 ? and2 : kShort == 2 ? and3 : and4;
+      const std::size_t c = x / 8;
+      const __m256i isLonger =
+          _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(longer[c]), laneBits), laneBits);
+      const __m256i spans = _mm256_blendv_epi8(shortSpan, longSpan, isLonger);
+      std::uint64_t laneBytes;
+      std::memcpy(&laneBytes, lanes + 8 * c, 8);
+      const __m256i packed = _mm256_permutevar8x32_epi32(
+          spans, _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(laneBytes))));
+      if (c < fullChunks) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at[c]), packed);
+      } else {
+        alignas(32) std::uint32_t lane[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lane), packed);
+        for (std::size_t k = at[c], j = 0; k < at[c + 1]; ++k, ++j) out[k] = lane[j];
+      }
+      a = b;
+    }
+  }
+  // The spans beginning in the last pixels, whose shifted neighbours would lie beyond the row.
+  std::uint32_t v[16];
+  for (std::size_t k = x; k < n; ++k) {
+    std::uint32_t pixel = rows[0][k];
+    for (int r = 1; r < rowCount; ++r) pixel &= rows[r][k];
+    v[k - x] = pixel;
+  }
+  for (std::size_t k = at[x / 8]; k < p.begins.size(); ++k) {
+    const std::size_t b = p.begins[k];
+    const std::size_t len = kShort + ((longer[b / 8] >> (b % 8)) & 1u);
+    std::uint32_t pixel = v[b - x];
+    for (std::size_t j = 1; j < len; ++j) pixel &= v[b - x + j];
+    out[k] = pixel;
+  }
+}
+
+template <int kRows>
+void ShrinkPackedFor(const std::uint32_t* const* rows, int count, std::uint32_t* out, const PackedSpans& p,
+                     std::size_t n) {
+  switch (p.shortest) {
+    case 1: ShrinkPackedAvx2<kRows, 1>(rows, count, out, p, n); break;
+    case 2: ShrinkPackedAvx2<kRows, 2>(rows, count, out, p, n); break;
+    default: ShrinkPackedAvx2<kRows, 3>(rows, count, out, p, n); break;
+  }
+}
+
+void ShrinkPacked(const std::uint32_t* const* rows, int count, std::uint32_t* out, const PackedSpans& p,
+                  std::size_t n) {
+  switch (count) {
+    case 1: ShrinkPackedFor<1>(rows, count, out, p, n); break;
+    case 2: ShrinkPackedFor<2>(rows, count, out, p, n); break;
+    case 3: ShrinkPackedFor<3>(rows, count, out, p, n); break;
+    default: ShrinkPackedFor<0>(rows, count, out, p, n); break;
+  }
+}
+
+// The chunk tables for `spans` (source columns relative to the first), or false when the
+// one-pass shrink does not apply: spans of mixed lengths beyond one apart, longer than 4, or not
+// in source order (mirrored).
+bool MakePackedSpans(const std::vector<Span>& spans, int first, std::size_t n, PackedSpans* p) {
+  int shortest = spans.front().end - spans.front().begin, longest = shortest;
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    shortest = std::min(shortest, spans[k].end - spans[k].begin);
+    longest = std::max(longest, spans[k].end - spans[k].begin);
+    if (k > 0 && spans[k].begin <= spans[k - 1].begin) return false;
+  }
+  if (longest > 4 || longest - shortest > 1) return false;
+  // Spans all of 4 are the longer spans of 3 and 4.
+  p->shortest = std::min(shortest, 3);
+  p->longer.assign(n / 8 + 1, 0);
+  p->begins.resize(spans.size());
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const std::size_t b = static_cast<std::size_t>(spans[k].begin - first);
+    p->begins[k] = static_cast<std::uint32_t>(b);
+    if (spans[k].end - spans[k].begin > p->shortest) p->longer[b / 8] |= static_cast<std::uint8_t>(1u << (b % 8));
+  }
+  const std::size_t chunks = n >= 16 ? (n - 16) / 8 + 1 : 0;
+  p->at.assign(chunks + 1, 0);
+  p->lanes.assign(8 * chunks + 8, 0);
+  std::size_t k = 0;
+  for (std::size_t c = 0; c <= chunks; ++c) {
+    while (k < p->begins.size() && p->begins[k] < 8 * c) ++k;
+    p->at[c] = static_cast<std::uint32_t>(k);
+    for (std::size_t j = 0; c < chunks && k + j < p->begins.size() && p->begins[k + j] < 8 * c + 8; ++j)
+      p->lanes[8 * c + j] = static_cast<std::uint8_t>(p->begins[k + j] - 8 * c);
+  }
+  p->fullChunks = 0;
+  while (p->fullChunks < chunks && p->at[p->fullChunks] + 8 <= p->begins.size()) ++p->fullChunks;
+  return true;
+}
+#endif
+
 using AndRowsFn = void (*)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::size_t);
 
 AndRowsFn BestAndRows() {
@@ -162,6 +307,10 @@ public:
   // `spans` in source coordinates, `first`..`end` the source columns they lie in.
   RowShrinker(const std::vector<Span>& spans, int first, int end, AndRowsFn andRows)
       : m_n(static_cast<std::size_t>(end - first)), m_andRows(andRows) {
+#if defined(GRAVNEL_HAVE_AVX2_PATH)
+    m_takesRows = andRows == AndRowsAvx2 && MakePackedSpans(spans, first, m_n, &m_packed);
+    if (m_takesRows) return;
+#endif
     int longest = 1;
     for (const Span& s : spans) longest = std::max(longest, s.end - s.begin);
     m_exact = longest <= kExact;
@@ -188,6 +337,17 @@ public:
       m_to[k] = static_cast<std::size_t>(p) * m_n + static_cast<std::size_t>(e - (1 << p));
     }
   }
+
+#if defined(GRAVNEL_HAVE_AVX2_PATH)
+  // Whether ShrinkRows takes the source rows themselves (short spans in source order, AVX2).
+  bool TakesRows() const { return m_takesRows; }
+
+  // The destination row from the `count` (at most kPackedRows) source rows it covers, each from
+  // the first source column.
+  void ShrinkRows(const std::uint32_t* const* rows, int count, std::uint32_t* out) const {
+    ShrinkPacked(rows, count, out, m_packed, m_n);
+  }
+#endif
 
   // Row 0 of the table, the source row to shrink, is written here by the caller.
   std::uint32_t* Row() { return m_table.data(); }
@@ -231,6 +391,10 @@ private:
   int m_rows = 1;
   std::vector<std::uint32_t> m_table;
   std::vector<std::size_t> m_from, m_to;  // per destination column, into m_table
+#if defined(GRAVNEL_HAVE_AVX2_PATH)
+  bool m_takesRows = false;
+  PackedSpans m_packed;
+#endif
 };
 
 // Below this many destination pixels a stretch is over before helper threads would have woken.
@@ -286,7 +450,12 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
     for (std::size_t k = 0; k < visibleWidth; ++k) columns[k] = cols.spans[k].begin - srcColFirst;
   }
   std::vector<std::vector<std::uint32_t>> accs;
-  if (!shrinkX && shAbs > (hd < 0 ? -std::int64_t{hd} : hd))
+  bool tallRows = false;
+#if defined(GRAVNEL_HAVE_AVX2_PATH)
+  if (shrinkX && shrinkers.front().TakesRows())
+    for (const Span& r : rows.spans) tallRows = tallRows || r.end - r.begin > kPackedRows;
+#endif
+  if ((!shrinkX && shAbs > (hd < 0 ? -std::int64_t{hd} : hd)) || tallRows)
     accs.assign(static_cast<std::size_t>(bands), std::vector<std::uint32_t>(spanWidth));
 
   const auto band = [&](int index, int first, int end) {
@@ -316,6 +485,23 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
       };
       if (shrinkX) {
         RowShrinker& shrinker = shrinkers[static_cast<std::size_t>(index)];
+#if defined(GRAVNEL_HAVE_AVX2_PATH)
+        if (shrinker.TakesRows()) {
+          const std::uint32_t* sourceRows[kPackedRows];
+          int count = rs.end - rs.begin;
+          if (count <= kPackedRows) {
+            for (int y = rs.begin; y < rs.end; ++y) sourceRows[y - rs.begin] = src.Row(y) + srcColFirst;
+          } else {
+            // A tall span: its rows ANDed into the band's row first.
+            sourceRows[0] = verticalAnd(accs[static_cast<std::size_t>(index)].data());
+            count = 1;
+          }
+          shrinker.ShrinkRows(sourceRows, count, out);
+          previous = out;
+          previousSpan = rs;
+          continue;
+        }
+#endif
         std::uint32_t* row = shrinker.Row();
         const std::uint32_t* line = verticalAnd(row);
         if (line != row) std::memcpy(row, line, spanWidth * sizeof(std::uint32_t));

@@ -168,6 +168,19 @@ TEST(GdiStretch, ShrinkAgreesWithTheCoverageRuleEverywhere) {
       {50, 40, 0, 0, 50, 40, 5, 5, 70, 9, {0, 0, 64, 64}},              // enlarged across, shrunk down
       {97, 61, 0, 0, 97, 61, -20, -5, 40, 30, {3, 2, 15, 20}},          // off the surface, clipped
       {97, 61, 97, 0, -97, 61, 60, 10, -30, 20, {0, 0, 64, 64}},         // source mirrored too
+      // Short spans in source order are made eight source columns at a time: rows shorter than
+      // one such step, rows ending just before, at and after a step, fewer destination pixels
+      // than a step holds, spans of 1 and 2, 3 and 4, all 3, all 4, and 4 to 9 rows per pixel.
+      {13, 9, 0, 0, 13, 9, 1, 1, 5, 4, {0, 0, 64, 64}},                 // 2.6x, row of 13
+      {16, 8, 0, 0, 16, 8, 0, 0, 8, 4, {0, 0, 64, 64}},                 // all 2, row of 16
+      {23, 8, 0, 0, 23, 8, 0, 0, 9, 4, {0, 0, 64, 64}},                 // 2.56x, row of 23
+      {31, 8, 0, 0, 31, 8, 0, 0, 12, 3, {0, 0, 64, 64}},                // 2.58x, row of 31
+      {20, 8, 0, 0, 20, 8, 0, 0, 6, 4, {0, 0, 64, 64}},                 // 3 and 4, six pixels
+      {130, 20, 0, 0, 130, 20, 0, 0, 100, 20, {0, 0, 128, 64}},         // 1 and 2, rows 1:1
+      {210, 35, 0, 0, 210, 35, 0, 0, 60, 5, {0, 0, 64, 64}},            // 3 and 4, seven rows
+      {90, 90, 0, 0, 90, 90, 0, 0, 30, 9, {0, 0, 64, 64}},              // all 3, ten rows
+      {120, 72, 0, 0, 120, 72, 0, 0, 30, 9, {0, 0, 64, 64}},            // all 4, eight rows
+      {300, 80, 7, 3, 250, 70, -40, 2, 120, 30, {10, 0, 60, 64}},       // 2.08x, sub-rectangle, clipped
   };
   std::uint32_t seed = 12345;
   auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
