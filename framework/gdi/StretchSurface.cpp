@@ -151,7 +151,7 @@ __attribute__((target("avx2"))) inline __m256i AndOfRows(const std::uint32_t* co
 // columns, for the one-pass shrink below.
 struct PackedSpans {
   int shortest = 1;                    // 1 to 3: spans are this long or one longer
-  std::vector<std::uint8_t> longer;    // per source column, a bit: the span beginning there is the longer
+  std::vector<std::uint8_t> longer;    // per source column: 0xFF where the span beginning there is the longer
   std::vector<std::uint32_t> begins;   // per destination pixel, its span's first source column
   std::vector<std::uint32_t> at;       // per chunk (and one past the last): its first destination pixel
   std::vector<std::uint8_t> lanes;     // per chunk, eight lane indices: the columns where its spans begin
@@ -165,6 +165,26 @@ struct PackedSpans {
 // store overwriting the lanes beyond. The source is read once and no row buffer is written or
 // read back, which is where the row-buffer way spends its time (gathering the destination from
 // a table takes as long as a nearest-pixel scale does in all).
+// The spans beginning in the chunk at `x` (pixels `a`, the next chunk's `b`), packed to the front.
+template <int kShort>
+__attribute__((target("avx2"), always_inline)) inline __m256i PackedChunk(__m256i a, __m256i b,
+                                                                          const std::uint8_t* longer,
+                                                                          const std::uint8_t* lanes) {
+  // Pixels x + 4 ... x + 11, from which the shifts by one, two and three are taken.
+  const __m256i middle = _mm256_permute2x128_si256(a, b, 0x21);
+  const __m256i and2 = _mm256_and_si256(a, _mm256_alignr_epi8(middle, a, 4));
+  const __m256i and3 = kShort >= 2 ? _mm256_and_si256(and2, _mm256_alignr_epi8(middle, a, 8)) : and2;
+  const __m256i and4 = kShort >= 3 ? _mm256_and_si256(and3, _mm256_alignr_epi8(middle, a, 12)) : and3;
+  const __m256i shortSpan = kShort == 1 ? a : kShort == 2 ? and2 : and3;
+  const __m256i longSpan = kShort == 1 ? and2 : kShort == 2 ? and3 : and4;
+  std::uint64_t longerBytes, laneBytes;
+  std::memcpy(&longerBytes, longer, 8);
+  std::memcpy(&laneBytes, lanes, 8);
+  const __m256i isLonger = _mm256_cvtepi8_epi32(_mm_cvtsi64_si128(static_cast<long long>(longerBytes)));
+  const __m256i spans = _mm256_blendv_epi8(shortSpan, longSpan, isLonger);
+  return _mm256_permutevar8x32_epi32(spans, _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(laneBytes))));
+}
+
 template <int kRows, int kShort>
 __attribute__((target("avx2"))) void ShrinkPackedAvx2(const std::uint32_t* const* rowsIn, int count,
                                                       std::uint32_t* __restrict out, const PackedSpans& p,
@@ -176,48 +196,35 @@ __attribute__((target("avx2"))) void ShrinkPackedAvx2(const std::uint32_t* const
   const std::uint8_t* __restrict longer = p.longer.data();
   const std::uint8_t* __restrict lanes = p.lanes.data();
   const std::uint32_t* __restrict at = p.at.data();
-  const std::size_t fullChunks = p.fullChunks;
-  const __m256i laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-  std::size_t x = 0;
-  if (n >= 16) {
+  const std::size_t chunks = p.at.size() - 1;
+  std::size_t c = 0;
+  if (chunks > 0) {
     __m256i a = AndOfRows<kRows>(rows, count, 0);
-    for (; x + 16 <= n; x += 8) {
-      const __m256i b = AndOfRows<kRows>(rows, count, x + 8);
-      // Pixels x + 4 ... x + 11, from which the shifts by one, two and three are taken.
-      const __m256i middle = _mm256_permute2x128_si256(a, b, 0x21);
-      const __m256i and2 = _mm256_and_si256(a, _mm256_alignr_epi8(middle, a, 4));
-      const __m256i and3 = kShort >= 2 ? _mm256_and_si256(and2, _mm256_alignr_epi8(middle, a, 8)) : and2;
-      const __m256i and4 = kShort >= 3 ? _mm256_and_si256(and3, _mm256_alignr_epi8(middle, a, 12)) : and3;
-      const __m256i shortSpan = kShort == 1 ? a : kShort == 2 ? and2 : and3;
-      const __m256i longSpan = kShort == 1 ? and2 : kShort == 2 ? and3 : and4;
-      const std::size_t c = x / 8;
-      const __m256i isLonger =
-          _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(longer[c]), laneBits), laneBits);
-      const __m256i spans = _mm256_blendv_epi8(shortSpan, longSpan, isLonger);
-      std::uint64_t laneBytes;
-      std::memcpy(&laneBytes, lanes + 8 * c, 8);
-      const __m256i packed = _mm256_permutevar8x32_epi32(
-          spans, _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(laneBytes))));
-      if (c < fullChunks) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at[c]), packed);
-      } else {
-        alignas(32) std::uint32_t lane[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(lane), packed);
-        for (std::size_t k = at[c], j = 0; k < at[c + 1]; ++k, ++j) out[k] = lane[j];
-      }
+    for (; c < p.fullChunks; ++c) {
+      const __m256i b = AndOfRows<kRows>(rows, count, 8 * c + 8);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at[c]),
+                          PackedChunk<kShort>(a, b, longer + 8 * c, lanes + 8 * c));
+      a = b;
+    }
+    for (; c < chunks; ++c) {
+      const __m256i b = AndOfRows<kRows>(rows, count, 8 * c + 8);
+      alignas(32) std::uint32_t lane[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(lane), PackedChunk<kShort>(a, b, longer + 8 * c, lanes + 8 * c));
+      for (std::size_t k = at[c], j = 0; k < at[c + 1]; ++k, ++j) out[k] = lane[j];
       a = b;
     }
   }
   // The spans beginning in the last pixels, whose shifted neighbours would lie beyond the row.
+  const std::size_t x = 8 * chunks;
   std::uint32_t v[16];
   for (std::size_t k = x; k < n; ++k) {
     std::uint32_t pixel = rows[0][k];
     for (int r = 1; r < rowCount; ++r) pixel &= rows[r][k];
     v[k - x] = pixel;
   }
-  for (std::size_t k = at[x / 8]; k < p.begins.size(); ++k) {
+  for (std::size_t k = at[chunks]; k < p.begins.size(); ++k) {
     const std::size_t b = p.begins[k];
-    const std::size_t len = kShort + ((longer[b / 8] >> (b % 8)) & 1u);
+    const std::size_t len = kShort + (longer[b] != 0 ? 1 : 0);
     std::uint32_t pixel = v[b - x];
     for (std::size_t j = 1; j < len; ++j) pixel &= v[b - x + j];
     out[k] = pixel;
@@ -257,12 +264,12 @@ bool MakePackedSpans(const std::vector<Span>& spans, int first, std::size_t n, P
   if (longest > 4 || longest - shortest > 1) return false;
   // Spans all of 4 are the longer spans of 3 and 4.
   p->shortest = std::min(shortest, 3);
-  p->longer.assign(n / 8 + 1, 0);
+  p->longer.assign(n + 8, 0);
   p->begins.resize(spans.size());
   for (std::size_t k = 0; k < spans.size(); ++k) {
     const std::size_t b = static_cast<std::size_t>(spans[k].begin - first);
     p->begins[k] = static_cast<std::uint32_t>(b);
-    if (spans[k].end - spans[k].begin > p->shortest) p->longer[b / 8] |= static_cast<std::uint8_t>(1u << (b % 8));
+    if (spans[k].end - spans[k].begin > p->shortest) p->longer[b] = 0xFF;
   }
   const std::size_t chunks = n >= 16 ? (n - 16) / 8 + 1 : 0;
   p->at.assign(chunks + 1, 0);
