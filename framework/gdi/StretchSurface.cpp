@@ -147,6 +147,19 @@ __attribute__((target("avx2"))) inline __m256i AndOfRows(const std::uint32_t* co
   return v;
 }
 
+// The same for the last pixels of a row: `valid` of the eight lanes are read, the others are
+// zero, and no byte beyond the row is touched (the row may end its allocation).
+template <int kRows>
+__attribute__((target("avx2"))) inline __m256i AndOfRowsEnd(const std::uint32_t* const* rows, int count, std::size_t x,
+                                                             std::size_t valid) {
+  const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(std::min<std::size_t>(valid, 8))),
+                                          _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  __m256i v = _mm256_maskload_epi32(reinterpret_cast<const int*>(rows[0] + x), mask);
+  const int n = kRows > 0 ? kRows : count;
+  for (int r = 1; r < n; ++r) v = _mm256_and_si256(v, _mm256_maskload_epi32(reinterpret_cast<const int*>(rows[r] + x), mask));
+  return v;
+}
+
 // Where the spans of a short-span shrink in source order begin, per chunk of eight source
 // columns, for the one-pass shrink below.
 struct PackedSpans {
@@ -196,38 +209,28 @@ __attribute__((target("avx2"))) void ShrinkPackedAvx2(const std::uint32_t* const
   const std::uint8_t* __restrict longer = p.longer.data();
   const std::uint8_t* __restrict lanes = p.lanes.data();
   const std::uint32_t* __restrict at = p.at.data();
-  const std::size_t chunks = p.at.size() - 1;
+  const std::size_t chunks = p.at.size() - 1;  // ceil(n / 8)
+  __m256i a = n >= 8 ? AndOfRows<kRows>(rows, count, 0) : AndOfRowsEnd<kRows>(rows, count, 0, n);
   std::size_t c = 0;
-  if (chunks > 0) {
-    __m256i a = AndOfRows<kRows>(rows, count, 0);
-    for (; c < p.fullChunks; ++c) {
-      const __m256i b = AndOfRows<kRows>(rows, count, 8 * c + 8);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at[c]),
-                          PackedChunk<kShort>(a, b, longer + 8 * c, lanes + 8 * c));
-      a = b;
-    }
-    for (; c < chunks; ++c) {
-      const __m256i b = AndOfRows<kRows>(rows, count, 8 * c + 8);
+  for (const std::size_t whole = std::min(p.fullChunks, n >= 16 ? (n - 16) / 8 + 1 : 0); c < whole; ++c) {
+    const __m256i b = AndOfRows<kRows>(rows, count, 8 * c + 8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at[c]), PackedChunk<kShort>(a, b, longer + 8 * c, lanes + 8 * c));
+    a = b;
+  }
+  // The last chunks: the next chunk's pixels are read only as far as the row goes.
+  for (; c < chunks; ++c) {
+    const std::size_t x = 8 * c + 8;
+    const __m256i b = x + 8 <= n ? AndOfRows<kRows>(rows, count, x)
+                                 : x < n ? AndOfRowsEnd<kRows>(rows, count, x, n - x) : _mm256_setzero_si256();
+    const __m256i packed = PackedChunk<kShort>(a, b, longer + 8 * c, lanes + 8 * c);
+    if (c < p.fullChunks) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at[c]), packed);
+    } else {
       alignas(32) std::uint32_t lane[8];
-      _mm256_store_si256(reinterpret_cast<__m256i*>(lane), PackedChunk<kShort>(a, b, longer + 8 * c, lanes + 8 * c));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(lane), packed);
       for (std::size_t k = at[c], j = 0; k < at[c + 1]; ++k, ++j) out[k] = lane[j];
-      a = b;
     }
-  }
-  // The spans beginning in the last pixels, whose shifted neighbours would lie beyond the row.
-  const std::size_t x = 8 * chunks;
-  std::uint32_t v[16];
-  for (std::size_t k = x; k < n; ++k) {
-    std::uint32_t pixel = rows[0][k];
-    for (int r = 1; r < rowCount; ++r) pixel &= rows[r][k];
-    v[k - x] = pixel;
-  }
-  for (std::size_t k = at[chunks]; k < p.begins.size(); ++k) {
-    const std::size_t b = p.begins[k];
-    const std::size_t len = kShort + (longer[b] != 0 ? 1 : 0);
-    std::uint32_t pixel = v[b - x];
-    for (std::size_t j = 1; j < len; ++j) pixel &= v[b - x + j];
-    out[k] = pixel;
+    a = b;
   }
 }
 
@@ -271,7 +274,7 @@ bool MakePackedSpans(const std::vector<Span>& spans, int first, std::size_t n, P
     p->begins[k] = static_cast<std::uint32_t>(b);
     if (spans[k].end - spans[k].begin > p->shortest) p->longer[b] = 0xFF;
   }
-  const std::size_t chunks = n >= 16 ? (n - 16) / 8 + 1 : 0;
+  const std::size_t chunks = (n + 7) / 8;
   p->at.assign(chunks + 1, 0);
   p->lanes.assign(8 * chunks + 8, 0);
   std::size_t k = 0;

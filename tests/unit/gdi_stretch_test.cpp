@@ -171,6 +171,8 @@ TEST(GdiStretch, ShrinkAgreesWithTheCoverageRuleEverywhere) {
       // Short spans in source order are made eight source columns at a time: rows shorter than
       // one such step, rows ending just before, at and after a step, fewer destination pixels
       // than a step holds, spans of 1 and 2, 3 and 4, all 3, all 4, and 4 to 9 rows per pixel.
+      {7, 5, 0, 0, 7, 5, 0, 0, 3, 2, {0, 0, 64, 64}},                   // 2.33x, row of 7
+      {9, 4, 0, 0, 9, 4, 0, 0, 4, 2, {0, 0, 64, 64}},                   // 2.25x, row of 9
       {13, 9, 0, 0, 13, 9, 1, 1, 5, 4, {0, 0, 64, 64}},                 // 2.6x, row of 13
       {16, 8, 0, 0, 16, 8, 0, 0, 8, 4, {0, 0, 64, 64}},                 // all 2, row of 16
       {23, 8, 0, 0, 23, 8, 0, 0, 9, 4, {0, 0, 64, 64}},                 // 2.56x, row of 23
