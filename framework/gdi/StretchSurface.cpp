@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "framework/gdi/BandWorkers.h"
+#include "framework/gdi/PackedShrink.h"
+#include "framework/gdi/StretchVectors.h"
 #include "framework/gdi/SurfaceFill.h"
 
 #if defined(__SSE2__)
@@ -22,12 +24,9 @@
 namespace fw {
 namespace {
 
-// The source span [begin, end) that destination pixel i of an axis of `dn` pixels covers, for
-// a source axis of `sn` pixels. Never empty: when enlarging it is the one pixel repeated.
-struct Span {
-  int begin;
-  int end;
-};
+// The source span [begin, end) that destination pixel i of an axis covers. Never empty: when
+// enlarging it is the one pixel repeated.
+using Span = SourceSpan;
 
 struct Axis {
   std::int64_t destFirst = 0;  // first destination coordinate the axis covers
@@ -135,166 +134,11 @@ __attribute__((target("avx2"))) void AndRowsAvx2(std::uint32_t* out, const std::
 }
 #endif
 
-#if defined(GRAVNEL_HAVE_AVX2_PATH)
-// Source rows the one-pass shrink takes at once; a taller span goes the row-buffer way.
-constexpr int kPackedRows = 8;
-
-template <int kRows>
-__attribute__((target("avx2"))) inline __m256i AndOfRows(const std::uint32_t* const* rows, int count, std::size_t x) {
-  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[0] + x));
-  const int n = kRows > 0 ? kRows : count;
-  for (int r = 1; r < n; ++r) v = _mm256_and_si256(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[r] + x)));
-  return v;
-}
-
-// The same for the last pixels of a row: `valid` of the eight lanes are read, the others are
-// zero, and no byte beyond the row is touched (the row may end its allocation).
-template <int kRows>
-__attribute__((target("avx2"))) inline __m256i AndOfRowsEnd(const std::uint32_t* const* rows, int count, std::size_t x,
-                                                             std::size_t valid) {
-  const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(std::min<std::size_t>(valid, 8))),
-                                          _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-  __m256i v = _mm256_maskload_epi32(reinterpret_cast<const int*>(rows[0] + x), mask);
-  const int n = kRows > 0 ? kRows : count;
-  for (int r = 1; r < n; ++r) v = _mm256_and_si256(v, _mm256_maskload_epi32(reinterpret_cast<const int*>(rows[r] + x), mask));
-  return v;
-}
-
-// Where the spans of a short-span shrink in source order begin, per chunk of eight source
-// columns, for the one-pass shrink below.
-struct PackedSpans {
-  int shortest = 1;                    // 1 to 3: spans are this long or one longer
-  std::vector<std::uint8_t> longer;    // per source column: 0xFF where the span beginning there is the longer
-  std::vector<std::uint32_t> begins;   // per destination pixel, its span's first source column
-  std::vector<std::uint32_t> at;       // per chunk (and one past the last): its first destination pixel
-  std::vector<std::uint8_t> lanes;     // per chunk, eight lane indices: the columns where its spans begin
-  std::size_t fullChunks = 0;          // leading chunks whose eight-lane store stays inside the row
-};
-
-// One destination row of a preview's shrink in one pass over its source rows: they are ANDed
-// eight pixels at a time; shifting that vector against the next one in registers gives at each
-// column the AND of the kShort or kShort + 1 pixels from there on; the lanes where a span begins
-// are packed to the front and stored at the chunk's first destination pixel, the next chunk's
-// store overwriting the lanes beyond. The source is read once and no row buffer is written or
-// read back, which is where the row-buffer way spends its time (gathering the destination from
-// a table takes as long as a nearest-pixel scale does in all).
-// The spans beginning in the chunk at `x` (pixels `a`, the next chunk's `b`), packed to the front.
-template <int kShort>
-__attribute__((target("avx2"), always_inline)) inline __m256i PackedChunk(__m256i a, __m256i b,
-                                                                          const std::uint8_t* longer,
-                                                                          const std::uint8_t* lanes) {
-  // Pixels x + 4 ... x + 11, from which the shifts by one, two and three are taken.
-  const __m256i middle = _mm256_permute2x128_si256(a, b, 0x21);
-  const __m256i and2 = _mm256_and_si256(a, _mm256_alignr_epi8(middle, a, 4));
-  const __m256i and3 = kShort >= 2 ? _mm256_and_si256(and2, _mm256_alignr_epi8(middle, a, 8)) : and2;
-  const __m256i and4 = kShort >= 3 ? _mm256_and_si256(and3, _mm256_alignr_epi8(middle, a, 12)) : and3;
-  const __m256i shortSpan = kShort == 1 ? a : kShort == 2 ? and2 : and3;
-  const __m256i longSpan = kShort == 1 ? and2 : kShort == 2 ? and3 : and4;
-  std::uint64_t longerBytes, laneBytes;
-  std::memcpy(&longerBytes, longer, 8);
-  std::memcpy(&laneBytes, lanes, 8);
-  const __m256i isLonger = _mm256_cvtepi8_epi32(_mm_cvtsi64_si128(static_cast<long long>(longerBytes)));
-  const __m256i spans = _mm256_blendv_epi8(shortSpan, longSpan, isLonger);
-  return _mm256_permutevar8x32_epi32(spans, _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(laneBytes))));
-}
-
-template <int kRows, int kShort>
-__attribute__((target("avx2"))) void ShrinkPackedAvx2(const std::uint32_t* const* rowsIn, int count,
-                                                      std::uint32_t* __restrict out, const PackedSpans& p,
-                                                      std::size_t n) {
-  // Locals, so that the stores into `out` are not taken to change them.
-  const int rowCount = kRows > 0 ? kRows : count;
-  const std::uint32_t* rows[kPackedRows] = {};
-  for (int r = 0; r < rowCount; ++r) rows[r] = rowsIn[r];
-  const std::uint8_t* __restrict longer = p.longer.data();
-  const std::uint8_t* __restrict lanes = p.lanes.data();
-  const std::uint32_t* __restrict at = p.at.data();
-  const std::size_t chunks = p.at.size() - 1;  // ceil(n / 8)
-  __m256i a = n >= 8 ? AndOfRows<kRows>(rows, count, 0) : AndOfRowsEnd<kRows>(rows, count, 0, n);
-  std::size_t c = 0;
-  for (const std::size_t whole = std::min(p.fullChunks, n >= 16 ? (n - 16) / 8 + 1 : 0); c < whole; ++c) {
-    const __m256i b = AndOfRows<kRows>(rows, count, 8 * c + 8);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at[c]), PackedChunk<kShort>(a, b, longer + 8 * c, lanes + 8 * c));
-    a = b;
-  }
-  // The last chunks: the next chunk's pixels are read only as far as the row goes.
-  for (; c < chunks; ++c) {
-    const std::size_t x = 8 * c + 8;
-    const __m256i b = x + 8 <= n ? AndOfRows<kRows>(rows, count, x)
-                                 : x < n ? AndOfRowsEnd<kRows>(rows, count, x, n - x) : _mm256_setzero_si256();
-    const __m256i packed = PackedChunk<kShort>(a, b, longer + 8 * c, lanes + 8 * c);
-    if (c < p.fullChunks) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at[c]), packed);
-    } else {
-      alignas(32) std::uint32_t lane[8];
-      _mm256_store_si256(reinterpret_cast<__m256i*>(lane), packed);
-      for (std::size_t k = at[c], j = 0; k < at[c + 1]; ++k, ++j) out[k] = lane[j];
-    }
-    a = b;
-  }
-}
-
-template <int kRows>
-void ShrinkPackedFor(const std::uint32_t* const* rows, int count, std::uint32_t* out, const PackedSpans& p,
-                     std::size_t n) {
-  switch (p.shortest) {
-    case 1: ShrinkPackedAvx2<kRows, 1>(rows, count, out, p, n); break;
-    case 2: ShrinkPackedAvx2<kRows, 2>(rows, count, out, p, n); break;
-    default: ShrinkPackedAvx2<kRows, 3>(rows, count, out, p, n); break;
-  }
-}
-
-void ShrinkPacked(const std::uint32_t* const* rows, int count, std::uint32_t* out, const PackedSpans& p,
-                  std::size_t n) {
-  switch (count) {
-    case 1: ShrinkPackedFor<1>(rows, count, out, p, n); break;
-    case 2: ShrinkPackedFor<2>(rows, count, out, p, n); break;
-    case 3: ShrinkPackedFor<3>(rows, count, out, p, n); break;
-    default: ShrinkPackedFor<0>(rows, count, out, p, n); break;
-  }
-}
-
-// The chunk tables for `spans` (source columns relative to the first), or false when the
-// one-pass shrink does not apply: spans of mixed lengths beyond one apart, longer than 4, or not
-// in source order (mirrored).
-bool MakePackedSpans(const std::vector<Span>& spans, int first, std::size_t n, PackedSpans* p) {
-  int shortest = spans.front().end - spans.front().begin, longest = shortest;
-  for (std::size_t k = 0; k < spans.size(); ++k) {
-    shortest = std::min(shortest, spans[k].end - spans[k].begin);
-    longest = std::max(longest, spans[k].end - spans[k].begin);
-    if (k > 0 && spans[k].begin <= spans[k - 1].begin) return false;
-  }
-  if (longest > 4 || longest - shortest > 1) return false;
-  // Spans all of 4 are the longer spans of 3 and 4.
-  p->shortest = std::min(shortest, 3);
-  p->longer.assign(n + 8, 0);
-  p->begins.resize(spans.size());
-  for (std::size_t k = 0; k < spans.size(); ++k) {
-    const std::size_t b = static_cast<std::size_t>(spans[k].begin - first);
-    p->begins[k] = static_cast<std::uint32_t>(b);
-    if (spans[k].end - spans[k].begin > p->shortest) p->longer[b] = 0xFF;
-  }
-  const std::size_t chunks = (n + 7) / 8;
-  p->at.assign(chunks + 1, 0);
-  p->lanes.assign(8 * chunks + 8, 0);
-  std::size_t k = 0;
-  for (std::size_t c = 0; c <= chunks; ++c) {
-    while (k < p->begins.size() && p->begins[k] < 8 * c) ++k;
-    p->at[c] = static_cast<std::uint32_t>(k);
-    for (std::size_t j = 0; c < chunks && k + j < p->begins.size() && p->begins[k + j] < 8 * c + 8; ++j)
-      p->lanes[8 * c + j] = static_cast<std::uint8_t>(p->begins[k + j] - 8 * c);
-  }
-  p->fullChunks = 0;
-  while (p->fullChunks < chunks && p->at[p->fullChunks] + 8 <= p->begins.size()) ++p->fullChunks;
-  return true;
-}
-#endif
-
 using AndRowsFn = void (*)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::size_t);
 
 AndRowsFn BestAndRows() {
 #if defined(GRAVNEL_HAVE_AVX2_PATH)
-  if (__builtin_cpu_supports("avx2")) return AndRowsAvx2;
+  if (StretchVectorsInUse() >= StretchVectors::Avx2) return AndRowsAvx2;
 #endif
   return AndRows;
 }
@@ -317,10 +161,8 @@ public:
   // `spans` in source coordinates, `first`..`end` the source columns they lie in.
   RowShrinker(const std::vector<Span>& spans, int first, int end, AndRowsFn andRows)
       : m_n(static_cast<std::size_t>(end - first)), m_andRows(andRows) {
-#if defined(GRAVNEL_HAVE_AVX2_PATH)
-    m_takesRows = andRows == AndRowsAvx2 && MakePackedSpans(spans, first, m_n, &m_packed);
+    m_takesRows = MakePackedSpans(spans, first, m_n, StretchVectorsInUse(), &m_packed);
     if (m_takesRows) return;
-#endif
     int longest = 1;
     for (const Span& s : spans) longest = std::max(longest, s.end - s.begin);
     m_exact = longest <= kExact;
@@ -348,16 +190,14 @@ public:
     }
   }
 
-#if defined(GRAVNEL_HAVE_AVX2_PATH)
-  // Whether ShrinkRows takes the source rows themselves (short spans in source order, AVX2).
+  // Whether ShrinkRows takes the source rows themselves (short spans in source order).
   bool TakesRows() const { return m_takesRows; }
 
-  // The destination row from the `count` (at most kPackedRows) source rows it covers, each from
-  // the first source column.
+  // The destination row from the `count` (at most PackedSpans::kMaxRows) source rows it covers,
+  // each from the first source column.
   void ShrinkRows(const std::uint32_t* const* rows, int count, std::uint32_t* out) const {
-    ShrinkPacked(rows, count, out, m_packed, m_n);
+    ShrinkPackedRow(m_packed, rows, count, m_n, out);
   }
-#endif
 
   // Row 0 of the table, the source row to shrink, is written here by the caller.
   std::uint32_t* Row() { return m_table.data(); }
@@ -401,10 +241,8 @@ private:
   int m_rows = 1;
   std::vector<std::uint32_t> m_table;
   std::vector<std::size_t> m_from, m_to;  // per destination column, into m_table
-#if defined(GRAVNEL_HAVE_AVX2_PATH)
   bool m_takesRows = false;
   PackedSpans m_packed;
-#endif
 };
 
 // Below this many destination pixels a stretch is over before helper threads would have woken.
@@ -461,10 +299,8 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
   }
   std::vector<std::vector<std::uint32_t>> accs;
   bool tallRows = false;
-#if defined(GRAVNEL_HAVE_AVX2_PATH)
   if (shrinkX && shrinkers.front().TakesRows())
-    for (const Span& r : rows.spans) tallRows = tallRows || r.end - r.begin > kPackedRows;
-#endif
+    for (const Span& r : rows.spans) tallRows = tallRows || r.end - r.begin > PackedSpans::kMaxRows;
   if ((!shrinkX && shAbs > (hd < 0 ? -std::int64_t{hd} : hd)) || tallRows)
     accs.assign(static_cast<std::size_t>(bands), std::vector<std::uint32_t>(spanWidth));
 
@@ -495,11 +331,10 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
       };
       if (shrinkX) {
         RowShrinker& shrinker = shrinkers[static_cast<std::size_t>(index)];
-#if defined(GRAVNEL_HAVE_AVX2_PATH)
         if (shrinker.TakesRows()) {
-          const std::uint32_t* sourceRows[kPackedRows];
+          const std::uint32_t* sourceRows[PackedSpans::kMaxRows];
           int count = rs.end - rs.begin;
-          if (count <= kPackedRows) {
+          if (count <= PackedSpans::kMaxRows) {
             for (int y = rs.begin; y < rs.end; ++y) sourceRows[y - rs.begin] = src.Row(y) + srcColFirst;
           } else {
             // A tall span: its rows ANDed into the band's row first.
@@ -511,7 +346,6 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
           previousSpan = rs;
           continue;
         }
-#endif
         std::uint32_t* row = shrinker.Row();
         const std::uint32_t* line = verticalAnd(row);
         if (line != row) std::memcpy(row, line, spanWidth * sizeof(std::uint32_t));
