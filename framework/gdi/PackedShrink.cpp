@@ -128,14 +128,14 @@ __attribute__((target("avx512f"))) void ShrinkPackedAvx512(const std::uint32_t* 
   for (int r = 0; r < rowCount; ++r) rows[r] = rowsIn[r];
   const std::uint16_t* __restrict begins = p.begins16.data();
   const std::uint16_t* __restrict longer = p.longer16.data();
-  const std::uint32_t* __restrict at = p.at16.data();
-  const std::size_t chunks = p.at16.size() - 1;
+  const std::uint32_t* __restrict at = p.at.data();
+  const std::size_t chunks = p.at.size() - 1;
   const auto validFrom = [n](std::size_t x) -> __mmask16 {
     return x >= n ? 0 : n - x >= 16 ? 0xFFFF : static_cast<__mmask16>((1u << (n - x)) - 1);
   };
   __m512i a = AndOfRows512<kRows>(rows, count, 0, validFrom(0));
   // Whole chunks first: their next chunk lies inside the row and is read without a mask.
-  const std::size_t whole = std::min(p.fullChunks16, n >= 32 ? (n - 32) / 16 + 1 : 0);
+  const std::size_t whole = std::min(p.fullChunks, n >= 32 ? (n - 32) / 16 + 1 : 0);
   std::size_t c = 0;
   for (; c < whole; ++c) {
     const __m512i b = AndOfRows512Whole<kRows>(rows, count, 16 * c + 16);
@@ -158,7 +158,7 @@ __attribute__((target("avx512f"))) void ShrinkPackedAvx512(const std::uint32_t* 
     const __m512i longSpan = kShort == 1 ? and2 : kShort == 2 ? and3 : and4;
     const __m512i spans = _mm512_mask_blend_epi32(longer[c], shortSpan, longSpan);
     const __m512i packed = _mm512_maskz_compress_epi32(begins[c], spans);
-    if (c < p.fullChunks16)
+    if (c < p.fullChunks)
       _mm512_storeu_si512(out + at[c], packed);
     else
       _mm512_mask_storeu_epi32(out + at[c], static_cast<__mmask16>((1u << (at[c + 1] - at[c])) - 1), packed);
@@ -198,43 +198,34 @@ bool MakePackedSpans(const std::vector<SourceSpan>& spans, int first, std::size_
   if (longest > 4 || longest - shortest > 1) return false;
   // Spans all of 4 are the longer spans of 3 and 4.
   p->shortest = std::min(shortest, 3);
-  p->longer.assign(n + 8, 0);
-  p->begins.resize(spans.size());
-  for (std::size_t k = 0; k < spans.size(); ++k) {
-    const std::size_t b = static_cast<std::size_t>(spans[k].begin - first);
-    p->begins[k] = static_cast<std::uint32_t>(b);
-    if (spans[k].end - spans[k].begin > p->shortest) p->longer[b] = 0xFF;
-  }
-  const std::size_t chunks = (n + 7) / 8;
-  p->at.assign(chunks + 1, 0);
-  p->lanes.assign(8 * chunks + 8, 0);
-  std::size_t k = 0;
-  for (std::size_t c = 0; c <= chunks; ++c) {
-    while (k < p->begins.size() && p->begins[k] < 8 * c) ++k;
-    p->at[c] = static_cast<std::uint32_t>(k);
-    for (std::size_t j = 0; c < chunks && k + j < p->begins.size() && p->begins[k + j] < 8 * c + 8; ++j)
-      p->lanes[8 * c + j] = static_cast<std::uint8_t>(p->begins[k + j] - 8 * c);
-  }
-  p->fullChunks = 0;
-  while (p->fullChunks < chunks && p->at[p->fullChunks] + 8 <= p->begins.size()) ++p->fullChunks;
   p->wide = vectors == StretchVectors::Avx512;
+  const unsigned shift = p->wide ? 4 : 3;  // a chunk is 1 << shift columns
+  const std::size_t width = std::size_t{1} << shift, chunks = (n + width - 1) >> shift, count = spans.size();
+  p->at.assign(chunks + 1, static_cast<std::uint32_t>(count));
   if (p->wide) {
-    const std::size_t chunks16 = (n + 15) / 16;
-    p->begins16.assign(chunks16, 0);
-    p->longer16.assign(chunks16, 0);
-    p->at16.assign(chunks16 + 1, static_cast<std::uint32_t>(p->begins.size()));
-    for (std::size_t j = p->begins.size(); j-- > 0;) {
-      const std::size_t b = p->begins[j];
-      p->begins16[b / 16] = static_cast<std::uint16_t>(p->begins16[b / 16] | (1u << (b % 16)));
-      if (p->longer[b]) p->longer16[b / 16] = static_cast<std::uint16_t>(p->longer16[b / 16] | (1u << (b % 16)));
-      p->at16[b / 16] = static_cast<std::uint32_t>(j);
-    }
-    // A chunk where no span begins starts where the next one does.
-    for (std::size_t c = chunks16; c-- > 0;)
-      if (p->begins16[c] == 0) p->at16[c] = p->at16[c + 1];
-    p->fullChunks16 = 0;
-    while (p->fullChunks16 < chunks16 && p->at16[p->fullChunks16] + 16 <= p->begins.size()) ++p->fullChunks16;
+    p->begins16.assign(chunks, 0);
+    p->longer16.assign(chunks, 0);
+  } else {
+    p->longer.assign(n + 8, 0);
+    p->lanes.assign(8 * chunks + 8, 0);
   }
+  std::size_t unset = 0, lane = 0;  // the first chunk whose first pixel is not known yet; lanes used
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t b = static_cast<std::size_t>(spans[k].begin - first), c = b >> shift, column = b & (width - 1);
+    // Chunks up to this one where no span began start at this pixel too.
+    for (; unset <= c; ++unset, lane = 0) p->at[unset] = static_cast<std::uint32_t>(k);
+    const bool isLonger = spans[k].end - spans[k].begin > p->shortest;
+    if (p->wide) {
+      p->begins16[c] = static_cast<std::uint16_t>(p->begins16[c] | (1u << column));
+      if (isLonger) p->longer16[c] = static_cast<std::uint16_t>(p->longer16[c] | (1u << column));
+    } else {
+      p->lanes[8 * c + lane++] = static_cast<std::uint8_t>(column);
+      if (isLonger) p->longer[b] = 0xFF;
+    }
+  }
+  p->outputs = count;
+  p->fullChunks = 0;
+  while (p->fullChunks < chunks && p->at[p->fullChunks] + width <= count) ++p->fullChunks;
   return true;
 }
 

@@ -25,15 +25,14 @@ struct PackedSpans {
 
   bool wide = false;                   // sixteen columns at a time
   int shortest = 1;                    // 1 to 3: spans are this long or one longer
-  std::vector<std::uint8_t> longer;    // per source column: 0xFF where the span beginning there is the longer
-  std::vector<std::uint32_t> begins;   // per destination pixel, its span's first source column
+  std::size_t outputs = 0;             // destination pixels in the row
   std::vector<std::uint32_t> at;       // per chunk (and one past the last): its first destination pixel
-  std::vector<std::uint8_t> lanes;     // per chunk, eight lane indices: the columns where its spans begin
   std::size_t fullChunks = 0;          // leading chunks whose whole store stays inside the row
-  // Sixteen-column chunks: bits of the columns where a span begins and where it is the longer.
+  // Eight columns: per source column 0xFF where the span beginning there is the longer; per
+  // chunk, eight lane indices: the columns where its spans begin.
+  std::vector<std::uint8_t> longer, lanes;
+  // Sixteen columns: per chunk, bits of the columns where a span begins and where it is the longer.
   std::vector<std::uint16_t> begins16, longer16;
-  std::vector<std::uint32_t> at16;
-  std::size_t fullChunks16 = 0;
 };
 
 // The chunk tables for `spans` (source columns, `first` the first of the `n` columns they lie

@@ -292,7 +292,10 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
   // Enlarging: each destination column takes one source column.
   std::vector<int> columns;
   if (shrinkX) {
-    shrinkers.assign(static_cast<std::size_t>(bands), RowShrinker(cols.spans, srcColFirst, srcColEnd, andRows));
+    // One shrinker per band for the table rows it writes; the one-pass shrink writes none, so
+    // the bands share it.
+    shrinkers.emplace_back(cols.spans, srcColFirst, srcColEnd, andRows);
+    if (!shrinkers.front().TakesRows()) shrinkers.resize(static_cast<std::size_t>(bands), shrinkers.front());
   } else {
     columns.resize(visibleWidth);
     for (std::size_t k = 0; k < visibleWidth; ++k) columns[k] = cols.spans[k].begin - srcColFirst;
@@ -330,7 +333,7 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
         return into;
       };
       if (shrinkX) {
-        RowShrinker& shrinker = shrinkers[static_cast<std::size_t>(index)];
+        RowShrinker& shrinker = shrinkers[shrinkers.size() == 1 ? 0 : static_cast<std::size_t>(index)];
         if (shrinker.TakesRows()) {
           const std::uint32_t* sourceRows[PackedSpans::kMaxRows];
           int count = rs.end - rs.begin;
