@@ -15,17 +15,26 @@ run_at() {
   xvfb=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   echo "== ${size}"
-  DISPLAY=":$(head -n1 "$work/display")" "$bin" --benchmark_repetitions=15 --benchmark_report_aggregates_only=true \
-    --benchmark_min_time=0.2 --benchmark_format=json >"$work/out.json" 2>"$work/err.log" || { cat "$work/err.log" >&2; }
+  # Repetitions of all the benchmarks are interleaved in random order, so that a change in what
+  # the rest of this shared machine does falls on ours and on the peers alike.
+  DISPLAY=":$(head -n1 "$work/display")" "$bin" --benchmark_repetitions=21 --benchmark_report_aggregates_only=true \
+    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 --benchmark_format=json \
+    >"$work/out.json" 2>"$work/err.log" || { cat "$work/err.log" >&2; }
+  # The shrink again on the AVX2 path, for processors without AVX-512.
+  DISPLAY=":$(head -n1 "$work/display")" GRAVNEL_STRETCH_VECTORS=avx2 "$bin" --benchmark_filter='^Shrink' \
+    --benchmark_repetitions=21 --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true \
+    --benchmark_min_time=0.1 --benchmark_format=json >"$work/avx2.json" 2>>"$work/err.log" || { cat "$work/err.log" >&2; }
   grep -m1 "^screen" "$work/err.log" | sed "s/^/  /" || true
   kill "$xvfb" 2>/dev/null || true
-  python3 - "$work/out.json" "$size" <<'PY'
+  python3 - "$work/out.json" "$size" "$work/avx2.json" <<'PY'
 import json, sys
-data = json.load(open(sys.argv[1]))
-med = {}
-for b in data["benchmarks"]:
-    if b.get("aggregate_name") == "median":
-        med[b["run_name"]] = b["real_time"]  # milliseconds
+def medians(path):
+    med = {}
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            med[b["run_name"]] = b["real_time"]  # milliseconds
+    return med
+med = medians(sys.argv[1])
 def show(name):
     print(f"  {name:26s} median {med[name]:8.3f} ms")
 for n in ["WholePicture", "WholePictureServerIdle", "Render", "EnlargeOurs", "EnlargePixmanNearest", "ShrinkOursAnd",
@@ -41,6 +50,10 @@ for ours, peer, limit in [("EnlargeOurs", "EnlargePixmanNearest", 1.0), ("Shrink
                           ("PresentOurs", "PresentBareXShmPutImage", 1.2)]:
     r = med[ours] / med[peer]
     print(f"  {ours} / {peer} = {r:.2f}x, goal <= {limit}x: {verdict(r <= limit)}")
+avx2 = medians(sys.argv[3])
+r = avx2["ShrinkOursAnd"] / avx2["ShrinkPixmanNearest"]
+print(f"  on the AVX2 path: ShrinkOursAnd {avx2['ShrinkOursAnd']:.3f} ms / ShrinkPixmanNearest "
+      f"{avx2['ShrinkPixmanNearest']:.3f} ms = {r:.2f}x")
 PY
   rm -rf "$work"
 }
