@@ -2,6 +2,7 @@
 // pixman's nearest-neighbour scale of the same bitmap and a bare XShmPutImage of the same frame.
 // Needs an X display (bench/draw_bench.sh starts a private Xvfb per screen size).
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 #include <pixman.h>
 #include <stdlib.h>
 #include <sys/ipc.h>
@@ -143,6 +144,45 @@ void BM_ScalePixman(benchmark::State& state, Bench* b, int areaW, int areaH) {
   pixman_image_unref(out);
 }
 
+// What any AND shrink of the bitmap must do at least: read every source pixel once. The rows that
+// fall onto one destination row are ANDed into one row with the widest vectors the processor has,
+// as ours are, and one pixel of that row is kept, so that nothing is left out.
+__attribute__((target("avx512f"))) void AndRowsWidest512(std::uint32_t* row, const std::uint32_t* line, int width) {
+  int x = 0;
+  for (; x + 16 <= width; x += 16)
+    _mm512_storeu_si512(row + x, _mm512_and_si512(_mm512_loadu_si512(row + x), _mm512_loadu_si512(line + x)));
+  for (; x < width; ++x) row[x] &= line[x];
+}
+
+__attribute__((target("avx2"))) void AndRowsWidest256(std::uint32_t* row, const std::uint32_t* line, int width) {
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + x));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_and_si256(a, c));
+  }
+  for (; x < width; ++x) row[x] &= line[x];
+}
+
+void BM_ReadCoveredSource(benchmark::State& state, Bench* b, int areaH) {
+  const MojiePlacement p = ScreenPlacement(b, 320, areaH);
+  const auto andRows = __builtin_cpu_supports("avx512f") ? AndRowsWidest512 : AndRowsWidest256;
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(b->bw));
+  std::vector<std::uint32_t> kept(static_cast<std::size_t>(p.height));
+  for (auto _ : state) {
+    for (int r = 0; r < p.height; ++r) {
+      const int first = static_cast<int>(std::int64_t{r} * b->bh / p.height);
+      const int end = std::max(first + 1, static_cast<int>(std::int64_t{r + 1} * b->bh / p.height));
+      const std::uint32_t* src = b->bitmap.data() + static_cast<std::size_t>(first) * b->bw;
+      std::copy(src, src + b->bw, row.begin());
+      for (int y = first + 1; y < end; ++y) andRows(row.data(), b->bitmap.data() + static_cast<std::size_t>(y) * b->bw, b->bw);
+      kept[static_cast<std::size_t>(r)] = row[static_cast<std::size_t>(r % b->bw)];
+    }
+    benchmark::DoNotOptimize(kept.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 // The whole picture as the show draws it each time: the 12-point font, measuring, the bitmap,
 // rendering, clearing the screen, the stretch and presenting, through the real X11 back end.
 void BM_WholePicture(benchmark::State& state, Bench* b) {
@@ -269,6 +309,8 @@ int main(int argc, char** argv) {
   // The preview's shrink: the same bitmap into a 320 x 240 area.
   benchmark::RegisterBenchmark("ShrinkOursAnd", BM_ScaleOurs, &bench, 320, 240)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ShrinkPixmanNearest", BM_ScalePixman, &bench, 320, 240)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ShrinkReadCoveredSource", BM_ReadCoveredSource, &bench, 240)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PresentOurs", BM_PresentOurs, &bench)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PresentBareXShmPutImage", BM_PresentBareShm, &bench)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);

@@ -38,7 +38,7 @@ med = medians(sys.argv[1])
 def show(name):
     print(f"  {name:26s} median {med[name]:8.3f} ms")
 for n in ["WholePicture", "WholePictureServerIdle", "Render", "EnlargeOurs", "EnlargePixmanNearest", "ShrinkOursAnd",
-          "ShrinkPixmanNearest", "PresentOurs", "PresentBareXShmPutImage"]:
+          "ShrinkPixmanNearest", "ShrinkReadCoveredSource", "PresentOurs", "PresentBareXShmPutImage"]:
     show(n)
 goal = 3.0 if sys.argv[2].startswith("1920") else 10.0
 def verdict(ok): return "met" if ok else "NOT met"
@@ -50,6 +50,9 @@ for ours, peer, limit in [("EnlargeOurs", "EnlargePixmanNearest", 1.0), ("Shrink
                           ("PresentOurs", "PresentBareXShmPutImage", 1.2)]:
     r = med[ours] / med[peer]
     print(f"  {ours} / {peer} = {r:.2f}x, goal <= {limit}x: {verdict(r <= limit)}")
+f = med["ShrinkReadCoveredSource"]
+print(f"  reading the shrink's source once (no AND shrink can do less) = {f / med['ShrinkPixmanNearest']:.2f}x pixman; "
+      f"ShrinkOursAnd = {med['ShrinkOursAnd'] / f:.2f}x that")
 avx2 = medians(sys.argv[3])
 r = avx2["ShrinkOursAnd"] / avx2["ShrinkPixmanNearest"]
 print(f"  on the AVX2 path: ShrinkOursAnd {avx2['ShrinkOursAnd']:.3f} ms / ShrinkPixmanNearest "
