@@ -36,11 +36,10 @@ __attribute__((target("avx2"))) inline __m256i AndOfRowsEnd(const std::uint32_t*
   return v;
 }
 
-// Eight columns at a time: the covered source rows are ANDed; shifting that vector against the
-// next one in registers gives at each column the AND of the kShort or kShort + 1 pixels from
-// there on; the lanes where a span begins are packed to the front and stored at the chunk's
-// first destination pixel, the next chunk's store overwriting the lanes beyond.
-// The spans beginning in the chunk at `x` (pixels `a`, the next chunk's `b`), packed to the front.
+// Eight columns at a time: the covered source rows are ANDed (`a`, the next chunk's `b`);
+// shifting `a` against `b` in registers gives at each column the AND of the kShort or kShort + 1
+// pixels from there on; the lanes where a span begins are packed to the front, to be stored at
+// the chunk's first destination pixel, the next chunk's store overwriting the lanes beyond.
 template <int kShort>
 __attribute__((target("avx2"), always_inline)) inline __m256i PackedChunk(__m256i a, __m256i b,
                                                                           const std::uint8_t* longer,
@@ -117,8 +116,19 @@ __attribute__((target("avx512f"))) inline __m512i AndOfRows512Whole(const std::u
   return v;
 }
 
-// The one-pass shrink sixteen columns at a time: the shifts are single instructions, and the
-// spans beginning in a chunk are compressed to the front by their column bits.
+// Sixteen columns at a time: the shifts are single instructions, and the spans beginning in the
+// chunk are compressed to the front by their column bits.
+template <int kShort>
+__attribute__((target("avx512f"), always_inline)) inline __m512i PackedChunk512(__m512i a, __m512i b,
+                                                                                __mmask16 longer, __mmask16 begins) {
+  const __m512i and2 = _mm512_and_si512(a, _mm512_alignr_epi32(b, a, 1));
+  const __m512i and3 = kShort >= 2 ? _mm512_and_si512(and2, _mm512_alignr_epi32(b, a, 2)) : and2;
+  const __m512i and4 = kShort >= 3 ? _mm512_and_si512(and3, _mm512_alignr_epi32(b, a, 3)) : and3;
+  const __m512i shortSpan = kShort == 1 ? a : kShort == 2 ? and2 : and3;
+  const __m512i longSpan = kShort == 1 ? and2 : kShort == 2 ? and3 : and4;
+  return _mm512_maskz_compress_epi32(begins, _mm512_mask_blend_epi32(longer, shortSpan, longSpan));
+}
+
 template <int kRows, int kShort>
 __attribute__((target("avx512f"))) void ShrinkPackedAvx512(const std::uint32_t* const* rowsIn, int count,
                                                           std::uint32_t* __restrict out, const PackedSpans& p,
@@ -139,25 +149,14 @@ __attribute__((target("avx512f"))) void ShrinkPackedAvx512(const std::uint32_t* 
   std::size_t c = 0;
   for (; c < whole; ++c) {
     const __m512i b = AndOfRows512Whole<kRows>(rows, count, 16 * c + 16);
-    const __m512i and2 = _mm512_and_si512(a, _mm512_alignr_epi32(b, a, 1));
-    const __m512i and3 = kShort >= 2 ? _mm512_and_si512(and2, _mm512_alignr_epi32(b, a, 2)) : and2;
-    const __m512i and4 = kShort >= 3 ? _mm512_and_si512(and3, _mm512_alignr_epi32(b, a, 3)) : and3;
-    const __m512i shortSpan = kShort == 1 ? a : kShort == 2 ? and2 : and3;
-    const __m512i longSpan = kShort == 1 ? and2 : kShort == 2 ? and3 : and4;
-    const __m512i spans = _mm512_mask_blend_epi32(longer[c], shortSpan, longSpan);
-    _mm512_storeu_si512(out + at[c], _mm512_maskz_compress_epi32(begins[c], spans));
+    _mm512_storeu_si512(out + at[c], PackedChunk512<kShort>(a, b, longer[c], begins[c]));
     a = b;
   }
+  // The last chunks: the next chunk's pixels are read only as far as the row goes.
   for (; c < chunks; ++c) {
     const std::size_t x = 16 * c + 16;
     const __m512i b = AndOfRows512<kRows>(rows, count, x, validFrom(x));
-    const __m512i and2 = _mm512_and_si512(a, _mm512_alignr_epi32(b, a, 1));
-    const __m512i and3 = kShort >= 2 ? _mm512_and_si512(and2, _mm512_alignr_epi32(b, a, 2)) : and2;
-    const __m512i and4 = kShort >= 3 ? _mm512_and_si512(and3, _mm512_alignr_epi32(b, a, 3)) : and3;
-    const __m512i shortSpan = kShort == 1 ? a : kShort == 2 ? and2 : and3;
-    const __m512i longSpan = kShort == 1 ? and2 : kShort == 2 ? and3 : and4;
-    const __m512i spans = _mm512_mask_blend_epi32(longer[c], shortSpan, longSpan);
-    const __m512i packed = _mm512_maskz_compress_epi32(begins[c], spans);
+    const __m512i packed = PackedChunk512<kShort>(a, b, longer[c], begins[c]);
     if (c < p.fullChunks)
       _mm512_storeu_si512(out + at[c], packed);
     else
