@@ -57,42 +57,64 @@ void BandWorkers::Run(int rows, const std::function<void(int, int, int)>& job) {
     job(0, 0, rows);
     return;
   }
+  std::uint64_t generation;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
+    generation = ++m_generation;
     m_job = &job;
     m_rows = rows;
     m_bands = bands;
-    m_next.store(0, std::memory_order_relaxed);
-    m_busy = static_cast<int>(m_threads.size());
-    ++m_generation;
+    m_left.store(bands, std::memory_order_relaxed);
+    m_ticket.store(generation << 32, std::memory_order_release);
   }
   m_wake.notify_all();
-  Work();
+  Work(generation, job, rows, bands);
+  // Only until every band is done: a helper the system has not woken yet finds the job over
+  // and takes nothing, so a busy machine costs at most the bands the caller draws itself.
   std::unique_lock<std::mutex> lock(m_mutex);
-  m_done.wait(lock, [this] { return m_busy == 0; });
+  m_done.wait(lock, [this] { return m_left.load(std::memory_order_acquire) == 0; });
   m_job = nullptr;
 }
 
-void BandWorkers::Work() {
-  for (int band; (band = m_next.fetch_add(1, std::memory_order_relaxed)) < m_bands;) {
-    const int first = static_cast<int>(static_cast<std::int64_t>(m_rows) * band / m_bands);
-    const int end = static_cast<int>(static_cast<std::int64_t>(m_rows) * (band + 1) / m_bands);
-    (*m_job)(band, first, end);
+void BandWorkers::Work(std::uint64_t generation, const std::function<void(int, int, int)>& job, int rows,
+                       int bands) {
+  for (;;) {
+    // A band is taken only while the ticket still belongs to this job, so a helper that wakes
+    // after the job is over, or during the next one, never calls a job that is gone.
+    std::uint64_t ticket = m_ticket.load(std::memory_order_acquire);
+    int band;
+    do {
+      band = static_cast<int>(ticket & 0xFFFFFFFFu);
+      if ((ticket >> 32) != (generation & 0xFFFFFFFFu) || band >= bands) return;
+    } while (!m_ticket.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel));
+    const int first = static_cast<int>(static_cast<std::int64_t>(rows) * band / bands);
+    const int end = static_cast<int>(static_cast<std::int64_t>(rows) * (band + 1) / bands);
+    job(band, first, end);
+    if (m_left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      // Under the lock, so that the caller cannot miss it between its check and its wait.
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_done.notify_one();
+    }
   }
 }
 
 void BandWorkers::Loop() {
   std::uint64_t seen = 0;
   for (;;) {
+    const std::function<void(int, int, int)>* job;
+    int rows, bands;
+    std::uint64_t generation;
     {
       std::unique_lock<std::mutex> lock(m_mutex);
       m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
       if (m_stop) return;
-      seen = m_generation;
+      seen = generation = m_generation;
+      job = m_job;
+      rows = m_rows;
+      bands = m_bands;
     }
-    Work();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (--m_busy == 0) m_done.notify_one();
+    // The job may already be over (its pointer gone stale): Work then takes no band of it.
+    if (job != nullptr) Work(generation, *job, rows, bands);
   }
 }
 

@@ -34,18 +34,21 @@ public:
 
 private:
   void Loop();
-  void Work();  // takes bands of the current job until none is left
+  // Takes bands of job `generation` until none is left or the job is over.
+  void Work(std::uint64_t generation, const std::function<void(int, int, int)>& job, int rows, int bands);
 
   std::vector<std::thread> m_threads;
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::condition_variable m_done;
+  // The current job, read under m_mutex by a helper that wakes for it.
   const std::function<void(int, int, int)>* m_job = nullptr;
   int m_rows = 0;
   int m_bands = 0;
-  std::atomic<int> m_next{0};
-  int m_busy = 0;                 // helpers not yet through the current job
   std::uint64_t m_generation = 0;  // counts jobs, so a helper knows a new one from the last
+  // The job's low 32 generation bits and, below them, the next band to take.
+  std::atomic<std::uint64_t> m_ticket{0};
+  std::atomic<int> m_left{0};  // bands of the current job not yet done
   bool m_stop = false;
 };
 

@@ -41,6 +41,25 @@ TEST(GdiBands, EveryRowIsDoneOnceInContiguousBands) {
   }
 }
 
+// Jobs one after another, each on state of its own that is gone when Run returns: a helper that
+// wakes late, after its job is over or during the next, must take no band of the old job (under
+// ASan, calling it would be a use of a dead stack frame; a band of the new job given to the old
+// one would leave a row of the new one undone).
+TEST(GdiBands, HelpersThatWakeLateTakeNoBandOfAJobThatIsOver) {
+  fw::BandWorkers workers(3);
+  for (int job = 0; job < 3000; ++job) {
+    const int rows = 4 + job % 29;
+    std::vector<int> seen(static_cast<std::size_t>(rows), 0);
+    std::atomic<int> calls{0};
+    workers.Run(rows, [&seen, &calls](int, int first, int end) {
+      ++calls;
+      for (int r = first; r < end; ++r) ++seen[static_cast<std::size_t>(r)];
+    });
+    ASSERT_EQ(calls.load(), workers.Bands(rows)) << "job " << job;
+    for (int r = 0; r < rows; ++r) ASSERT_EQ(seen[static_cast<std::size_t>(r)], 1) << "job " << job << " row " << r;
+  }
+}
+
 struct Image {
   Image(int w, int h, std::uint32_t fill) : pixels(static_cast<std::size_t>(w) * h, fill), w(w), h(h) {}
   fw::Surface S(fw::PendingFill* pending = nullptr) { return fw::Surface{pixels.data(), w, h, w, pending}; }
