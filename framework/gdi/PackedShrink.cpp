@@ -206,7 +206,7 @@ bool MakePackedSpans(const std::vector<SourceSpan>& spans, int first, std::size_
     p->longer16.assign(chunks, 0);
   } else {
     p->longer.assign(n + 8, 0);
-    p->lanes.assign(8 * chunks + 8, 0);
+    p->lanes.assign(8 * chunks, 0);
   }
   std::size_t unset = 0, lane = 0;  // the first chunk whose first pixel is not known yet; lanes used
   for (std::size_t k = 0; k < count; ++k) {
@@ -222,7 +222,6 @@ bool MakePackedSpans(const std::vector<SourceSpan>& spans, int first, std::size_
       if (isLonger) p->longer[b] = 0xFF;
     }
   }
-  p->outputs = count;
   p->fullChunks = 0;
   while (p->fullChunks < chunks && p->at[p->fullChunks] + width <= count) ++p->fullChunks;
   return true;

@@ -25,7 +25,6 @@ struct PackedSpans {
 
   bool wide = false;                   // sixteen columns at a time
   int shortest = 1;                    // 1 to 3: spans are this long or one longer
-  std::size_t outputs = 0;             // destination pixels in the row
   std::vector<std::uint32_t> at;       // per chunk (and one past the last): its first destination pixel
   std::size_t fullChunks = 0;          // leading chunks whose whole store stays inside the row
   // Eight columns: per source column 0xFF where the span beginning there is the longer; per
