@@ -19,7 +19,7 @@ INT_PTR CDialog::DoModal() {
   // The parent is a window of the window system, not a dialog; a dialog without a dialog owner
   // is placed centred on the screen, which is what the system's unplaced template asks for.
   (void)m_pParentWnd;
-  m_hDialog = m_pDriver->CreateDialog(m_resource, 0, this);
+  m_hDialog = m_pDriver->BuildDialog(m_resource, 0, this);
   if (m_hDialog == 0) return -1;
   if (OnInitDialog()) FocusFirstTabStop();
   const int result = m_pDriver->RunModal(m_hDialog);

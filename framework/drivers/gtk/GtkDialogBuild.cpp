@@ -186,7 +186,7 @@ float XAlign(DWORD style) {
 
 }  // namespace
 
-DialogHandle GtkDialogDriver::CreateDialog(const DialogTemplate& resource, DialogHandle owner, DialogEvents* events) {
+DialogHandle GtkDialogDriver::BuildDialog(const DialogTemplate& resource, DialogHandle owner, DialogEvents* events) {
   if (!EnsureGtk()) return 0;
   auto dialog = std::make_unique<Dialog>();
   dialog->driver = this;

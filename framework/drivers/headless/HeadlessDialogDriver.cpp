@@ -7,7 +7,7 @@
 
 namespace fw {
 
-DialogHandle HeadlessDialogDriver::CreateDialog(const DialogTemplate& resource, DialogHandle,
+DialogHandle HeadlessDialogDriver::BuildDialog(const DialogTemplate& resource, DialogHandle,
                                                 DialogEvents* events) {
   Dialog dialog;
   dialog.resource = &resource;
@@ -222,7 +222,7 @@ CString HeadlessDialogDriver::ListGetText(DialogHandle handle, int id, int row) 
 
 // --- common dialogs
 
-int HeadlessDialogDriver::MessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) {
+int HeadlessDialogDriver::ShowMessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) {
   m_messages.push_back(RecordedMessage{owner != 0 ? owner : ActiveModal(), text, caption, type});
   if (m_messageAnswers.empty()) return IDOK;
   const int answer = m_messageAnswers.front();
