@@ -76,6 +76,16 @@ void CDialog::OnControlNotify(int id, UINT code) {
   else if (id == IDCANCEL) OnCancel();
 }
 
+void CDialog::OnEnterKey() {
+  const int id = m_resource.DefaultButtonId();
+  // A disabled or hidden default button cannot be pressed by Enter either; a dialog without
+  // the button still gets the click, as Enter gives IDOK on the platform.
+  if (m_resource.FindItem(id) != nullptr &&
+      (!m_pDriver->IsItemEnabled(m_hDialog, id) || !m_pDriver->IsItemVisible(m_hDialog, id)))
+    return;
+  OnControlNotify(id, BN_CLICKED);
+}
+
 void CDialog::FocusFirstTabStop() {
   for (const fw::DialogItemTemplate& item : m_resource.items) {
     if ((item.style & fw::item_style::kTabStop) == 0) continue;

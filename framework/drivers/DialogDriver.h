@@ -19,9 +19,11 @@ using DialogHandle = std::uintptr_t;
 class DialogEvents {
 public:
   virtual ~DialogEvents() = default;
-  // A control's notification (BN_CLICKED, LBN_SELCHANGE). Enter arrives as the default button's
-  // click and Escape as a click of IDCANCEL, whether or not the dialog has such buttons.
+  // A control's notification (BN_CLICKED, LBN_SELCHANGE). Escape arrives as a click of IDCANCEL,
+  // whether or not the dialog has such a button.
   virtual void OnControlNotify(int id, UINT code) = 0;
+  // Enter, away from a push button that takes it itself; the dialog presses its default button.
+  virtual void OnEnterKey() = 0;
 };
 
 struct FileFilter {

@@ -6,8 +6,10 @@
 #include "framework/dlg/DialogConstants.h"
 #include "framework/drivers/gtk/Cp932Text.h"
 
-// Last, for GLib's TRUE and FALSE macros.
 #include "framework/drivers/gtk/GtkDialogDriver.h"
+
+// Last, for GLib's TRUE and FALSE macros.
+#include <gtk/gtk.h>
 
 namespace fw {
 

@@ -5,8 +5,10 @@
 #include "framework/dlg/DialogConstants.h"
 #include "framework/drivers/gtk/Cp932Text.h"
 
-// Last, for GLib's TRUE and FALSE macros.
 #include "framework/drivers/gtk/GtkDialogDriver.h"
+
+// Last, for GLib's TRUE and FALSE macros.
+#include <gtk/gtk.h>
 
 namespace fw {
 
@@ -94,12 +96,7 @@ gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer data) {
   // presses the default button.
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
   if (focus && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) return FALSE;
-  int id = IDOK;
-  for (const DialogItemTemplate& item : dialog->resource->items)
-    if (item.kind == DialogItemKind::DefPushButton) id = item.id;
-  auto it = dialog->controls.find(id);
-  if (it != dialog->controls.end() && !gtk_widget_is_sensitive(it->second->widget)) return TRUE;
-  dialog->events->OnControlNotify(id, BN_CLICKED);
+  dialog->events->OnEnterKey();
   return TRUE;
 }
 

@@ -4,8 +4,10 @@
 #include "framework/drivers/gtk/GtkPlatform.h"
 #include "framework/text/FontAliases.h"
 
-// Last, for GLib's TRUE and FALSE macros.
 #include "framework/drivers/gtk/GtkDialogDriver.h"
+
+// Last, for GLib's TRUE and FALSE macros.
+#include <gtk/gtk.h>
 
 namespace fw {
 

@@ -9,8 +9,11 @@
 
 #include "framework/drivers/DialogDriver.h"
 
-// Last: GLib defines TRUE and FALSE as macros, which must not meet the framework's constants.
-#include <gtk/gtk.h>
+// GTK's types by name only: <gtk/gtk.h> defines TRUE and FALSE as macros, which must not meet the
+// framework's constants, so only the driver's own .cpp files include it, last.
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
+typedef struct _GMainLoop GMainLoop;
 
 namespace fw {
 

@@ -106,12 +106,7 @@ void HeadlessDialogDriver::SelectRow(DialogHandle handle, int id, int row) {
 void HeadlessDialogDriver::PressEnter(DialogHandle handle) {
   Dialog* dialog = Find(handle);
   if (!dialog || !dialog->running) return;
-  int id = IDOK;
-  for (const DialogItemTemplate& item : dialog->resource->items)
-    if (item.kind == DialogItemKind::DefPushButton) id = item.id;
-  // A disabled default button cannot be pressed by Enter either.
-  if (const Control* c = FindControl(handle, id); c && (!c->enabled || !c->visible)) return;
-  dialog->events->OnControlNotify(id, BN_CLICKED);
+  dialog->events->OnEnterKey();
 }
 
 void HeadlessDialogDriver::PressEscape(DialogHandle handle) {
