@@ -85,23 +85,16 @@ TEST(Dialog, FirstEnabledVisibleTabStopGetsTheFocusAndEnterIsOk) {
 // Enter presses the template's default button, whatever its id, and nothing while that button
 // is disabled or hidden.
 constexpr fw::DialogItemTemplate kApplyItems[] = {
-    {40, DialogItemKind::Edit, "", 5, 5, 40, 12, is::kTabStop},
     {41, DialogItemKind::DefPushButton, "Apply", 5, 20, 40, 14, is::kTabStop},
-    {2, DialogItemKind::PushButton, "Cancel", 50, 20, 40, 14, is::kTabStop},
 };
-constexpr fw::DialogTemplate kApplyTemplate = {
-    902, "Apply", 0, 0, 100, 40, fw::dialog_style::kPopup, 10, "Sans", kApplyItems};
+constexpr fw::DialogTemplate kApplyTemplate = {902, "Apply", 0, 0, 100, 40, 0, 10, "Sans", kApplyItems};
 
-class ApplyDlg : public CDialog {
-public:
+struct ApplyDlg : CDialog {
   ApplyDlg() : CDialog(kApplyTemplate) {}
-  int applied = 0;
-
-protected:
   void OnApply() { ++applied; }
+  int applied = 0;
   DECLARE_MESSAGE_MAP()
 };
-
 BEGIN_MESSAGE_MAP(ApplyDlg, CDialog)
   ON_BN_CLICKED(41, OnApply)
 END_MESSAGE_MAP()
