@@ -17,6 +17,12 @@ void WriteKey(LPCSTR key, LPCSTR value) {
   WritePrivateProfileStringA(SettingsKeys::kSection, key, value, SettingsKeys::kProfileFile);
 }
 void WriteNumber(LPCSTR key, UINT value) { WriteKey(key, IntText(static_cast<int>(value))); }
+
+// A number edit's exchange, followed at once by its range check.
+void ExchangeNumber(CDataExchange* pDX, int nIDC, UINT& value, UINT minVal, UINT maxVal) {
+  DDX_Text(pDX, nIDC, value);
+  DDV_MinMaxUInt(pDX, value, minVal, maxVal);
+}
 }  // namespace
 
 CSettingsDlg::CSettingsDlg(CWnd* pParent)
@@ -38,59 +44,53 @@ CSettingsDlg::CSettingsDlg(CWnd* pParent)
 
 void CSettingsDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
-  DDX_Control(pDX, 1020, m_editTopMargin);
-  DDX_Control(pDX, 1021, m_editRightMargin);
-  DDX_Control(pDX, 1019, m_editLeftMargin);
-  DDX_Control(pDX, 1022, m_editBottomMargin);
-  DDX_Control(pDX, 1017, m_editFixedTimeCount);
-  DDX_Control(pDX, 1013, m_chkFixedTime);
-  DDX_Control(pDX, 1011, m_editZoomLevel);
-  DDX_Control(pDX, 1010, m_chkZooming);
-  DDX_Control(pDX, 1009, m_chkZoomEffect);
-  DDX_Control(pDX, 1008, m_chkShrink);
-  DDX_Control(pDX, 1006, m_chkRandom);
-  DDX_Control(pDX, 1007, m_chkMaximize);
-  DDX_Control(pDX, 1004, m_btnUp);
-  DDX_Control(pDX, 1003, m_btnPreview);
-  DDX_Control(pDX, 1005, m_btnDown);
-  DDX_Control(pDX, 1002, m_btnDelete);
-  DDX_Control(pDX, 1001, m_btnAdd);
-  DDX_Control(pDX, 1000, m_lstFiles);
-  DDX_Check(pDX, 1007, m_bMaximize);
-  DDX_Check(pDX, 1006, m_bRandom);
-  DDX_Check(pDX, 1008, m_bShrink);
-  DDX_Check(pDX, 1009, m_bZoomEffect);
-  DDX_Check(pDX, 1010, m_bZooming);
-  DDX_Text(pDX, 1011, m_nZoomLevel);
-  DDV_MinMaxUInt(pDX, m_nZoomLevel, 1, 999);
-  DDX_Text(pDX, 1017, m_nFixedTimeCount);
-  DDV_MinMaxUInt(pDX, m_nFixedTimeCount, 1, 9999);
-  DDX_Check(pDX, 1013, m_bFixedTime);
-  DDX_Check(pDX, 1014, m_bMargin);
-  DDX_Text(pDX, 1022, m_nBottomMargin);
-  DDV_MinMaxUInt(pDX, m_nBottomMargin, 0, 100);
-  DDX_Text(pDX, 1019, m_nLeftMargin);
-  DDV_MinMaxUInt(pDX, m_nLeftMargin, 0, 100);
-  DDX_Text(pDX, 1021, m_nRightMargin);
-  DDV_MinMaxUInt(pDX, m_nRightMargin, 0, 100);
-  DDX_Text(pDX, 1020, m_nTopMargin);
-  DDV_MinMaxUInt(pDX, m_nTopMargin, 0, 100);
+  DDX_Control(pDX, IDC_TOPMARGIN, m_editTopMargin);
+  DDX_Control(pDX, IDC_RIGHTMARGIN, m_editRightMargin);
+  DDX_Control(pDX, IDC_LEFTMARGIN, m_editLeftMargin);
+  DDX_Control(pDX, IDC_BOTTOMMARGIN, m_editBottomMargin);
+  DDX_Control(pDX, IDC_FIXEDTIMECOUNT, m_editFixedTimeCount);
+  DDX_Control(pDX, IDC_FIXEDTIME, m_chkFixedTime);
+  DDX_Control(pDX, IDC_ZOOMLEVEL, m_editZoomLevel);
+  DDX_Control(pDX, IDC_ZOOMING, m_chkZooming);
+  DDX_Control(pDX, IDC_ZOOMEFFECT, m_chkZoomEffect);
+  DDX_Control(pDX, IDC_SHRINK, m_chkShrink);
+  DDX_Control(pDX, IDC_RANDOM, m_chkRandom);
+  DDX_Control(pDX, IDC_MAXIMIZE, m_chkMaximize);
+  DDX_Control(pDX, IDC_UP, m_btnUp);
+  DDX_Control(pDX, IDC_PREVIEW, m_btnPreview);
+  DDX_Control(pDX, IDC_DOWN, m_btnDown);
+  DDX_Control(pDX, IDC_DELETE, m_btnDelete);
+  DDX_Control(pDX, IDC_ADD, m_btnAdd);
+  DDX_Control(pDX, IDC_FILES, m_lstFiles);
+  DDX_Check(pDX, IDC_MAXIMIZE, m_bMaximize);
+  DDX_Check(pDX, IDC_RANDOM, m_bRandom);
+  DDX_Check(pDX, IDC_SHRINK, m_bShrink);
+  DDX_Check(pDX, IDC_ZOOMEFFECT, m_bZoomEffect);
+  DDX_Check(pDX, IDC_ZOOMING, m_bZooming);
+  ExchangeNumber(pDX, IDC_ZOOMLEVEL, m_nZoomLevel, 1, 999);
+  ExchangeNumber(pDX, IDC_FIXEDTIMECOUNT, m_nFixedTimeCount, 1, 9999);
+  DDX_Check(pDX, IDC_FIXEDTIME, m_bFixedTime);
+  DDX_Check(pDX, IDC_MARGIN, m_bMargin);
+  ExchangeNumber(pDX, IDC_BOTTOMMARGIN, m_nBottomMargin, 0, 100);
+  ExchangeNumber(pDX, IDC_LEFTMARGIN, m_nLeftMargin, 0, 100);
+  ExchangeNumber(pDX, IDC_RIGHTMARGIN, m_nRightMargin, 0, 100);
+  ExchangeNumber(pDX, IDC_TOPMARGIN, m_nTopMargin, 0, 100);
 }
 
 BEGIN_MESSAGE_MAP(CSettingsDlg, CDialog)
-  ON_BN_CLICKED(1006, UpdateControls)
-  ON_BN_CLICKED(1007, UpdateControls)
-  ON_BN_CLICKED(1008, UpdateControls)
-  ON_BN_CLICKED(1009, UpdateControls)
-  ON_BN_CLICKED(1010, UpdateControls)
-  ON_BN_CLICKED(1013, UpdateControls)
-  ON_BN_CLICKED(1014, UpdateControls)
-  ON_BN_CLICKED(1001, OnAdd)
-  ON_BN_CLICKED(1002, OnDelete)
-  ON_BN_CLICKED(1003, OnPreview)
-  ON_BN_CLICKED(1004, OnUp)
-  ON_BN_CLICKED(1005, OnDown)
-  ON_LBN_SELCHANGE(1000, OnSelchangeFiles)
+  ON_BN_CLICKED(IDC_RANDOM, UpdateControls)
+  ON_BN_CLICKED(IDC_MAXIMIZE, UpdateControls)
+  ON_BN_CLICKED(IDC_SHRINK, UpdateControls)
+  ON_BN_CLICKED(IDC_ZOOMEFFECT, UpdateControls)
+  ON_BN_CLICKED(IDC_ZOOMING, UpdateControls)
+  ON_BN_CLICKED(IDC_FIXEDTIME, UpdateControls)
+  ON_BN_CLICKED(IDC_MARGIN, UpdateControls)
+  ON_BN_CLICKED(IDC_ADD, OnAdd)
+  ON_BN_CLICKED(IDC_DELETE, OnDelete)
+  ON_BN_CLICKED(IDC_PREVIEW, OnPreview)
+  ON_BN_CLICKED(IDC_UP, OnUp)
+  ON_BN_CLICKED(IDC_DOWN, OnDown)
+  ON_LBN_SELCHANGE(IDC_FILES, OnSelchangeFiles)
 END_MESSAGE_MAP()
 
 BOOL CSettingsDlg::OnInitDialog() {

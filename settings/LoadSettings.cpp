@@ -1,6 +1,7 @@
 // Filling the settings record from the profile file.
 #include "settings/LoadSettings.h"
 
+#include <iterator>
 #include <vector>
 
 #include "framework/core/CRuntime.h"
@@ -16,47 +17,44 @@ DWORD ReadValue(LPCSTR key, LPCSTR defaultText, std::vector<char>& buffer) {
                                   static_cast<DWORD>(buffer.size()), SettingsKeys::kProfileFile);
 }
 
-void ReadBool(LPCSTR key, LPCSTR defaultText, BOOL& field, std::vector<char>& buffer) {
-  if (ReadValue(key, defaultText, buffer) > 0) field = ParseBool(buffer.data());
-}
+// One option: its key, the default text given to the profile function, and the value the record
+// keeps when that text or the stored one is empty. In the file's order.
+struct Option {
+  LPCSTR key;
+  LPCSTR defaultText;
+  int initial;
+  BOOL SaverSettings::*flag;    // a boolean option, or
+  int SaverSettings::*number;   // a number, stored as read with no range check
+};
 
-void ReadInt(LPCSTR key, LPCSTR defaultText, int& field, std::vector<char>& buffer) {
-  if (ReadValue(key, defaultText, buffer) > 0) field = crt::strtol(buffer.data(), nullptr, 10);
-}
+constexpr Option kOptions[] = {
+    {SettingsKeys::kRandom, SettingsKeys::kDefaultRandom, FALSE, &SaverSettings::random, nullptr},
+    {SettingsKeys::kMaximize, SettingsKeys::kDefaultMaximize, FALSE, &SaverSettings::maximize, nullptr},
+    {SettingsKeys::kShrink, SettingsKeys::kDefaultShrink, TRUE, &SaverSettings::shrink, nullptr},
+    {SettingsKeys::kZoomEffect, SettingsKeys::kDefaultZoomEffect, TRUE, &SaverSettings::zoomEffect, nullptr},
+    {SettingsKeys::kZooming, SettingsKeys::kDefaultZooming, TRUE, &SaverSettings::zooming, nullptr},
+    {SettingsKeys::kZoomLevel, SettingsKeys::kDefaultZoomLevel, 100, nullptr, &SaverSettings::zoomLevel},
+    {SettingsKeys::kFixedTime, SettingsKeys::kDefaultFixedTime, FALSE, &SaverSettings::fixedTime, nullptr},
+    {SettingsKeys::kFixedTimeCount, SettingsKeys::kDefaultFixedTimeCount, 50, nullptr, &SaverSettings::fixedTimeCount},
+    {SettingsKeys::kMargin, SettingsKeys::kDefaultMargin, FALSE, &SaverSettings::margin, nullptr},
+    {SettingsKeys::kTopMargin, SettingsKeys::kDefaultMarginSize, 16, nullptr, &SaverSettings::topMargin},
+    {SettingsKeys::kLeftMargin, SettingsKeys::kDefaultMarginSize, 16, nullptr, &SaverSettings::leftMargin},
+    {SettingsKeys::kBottomMargin, SettingsKeys::kDefaultMarginSize, 16, nullptr, &SaverSettings::bottomMargin},
+    {SettingsKeys::kRightMargin, SettingsKeys::kDefaultMarginSize, 16, nullptr, &SaverSettings::rightMargin},
+};
+static_assert(std::size(kOptions) == 13, "the thirteen options");
 
 }  // namespace
 
 void LoadSettings(SaverSettings& settings) {
   using namespace SettingsKeys;
-  settings.random = FALSE;
-  settings.maximize = FALSE;
-  settings.shrink = TRUE;
-  settings.zoomEffect = TRUE;
-  settings.zooming = TRUE;
-  settings.zoomLevel = 100;
-  settings.fixedTime = FALSE;
-  settings.fixedTimeCount = 50;
-  settings.margin = FALSE;
-  settings.topMargin = 16;
-  settings.leftMargin = 16;
-  settings.rightMargin = 16;
-  settings.bottomMargin = 16;
-
   std::vector<char> buffer(kValueBufferSize);
   settings.files.RemoveAll();
   if (ReadValue(kFilez, kDefaultFilez, buffer) > 0) SplitFileList(buffer.data(), settings.files);
 
-  ReadBool(kRandom, kDefaultRandom, settings.random, buffer);
-  ReadBool(kMaximize, kDefaultMaximize, settings.maximize, buffer);
-  ReadBool(kShrink, kDefaultShrink, settings.shrink, buffer);
-  ReadBool(kZoomEffect, kDefaultZoomEffect, settings.zoomEffect, buffer);
-  ReadBool(kZooming, kDefaultZooming, settings.zooming, buffer);
-  ReadInt(kZoomLevel, kDefaultZoomLevel, settings.zoomLevel, buffer);
-  ReadBool(kFixedTime, kDefaultFixedTime, settings.fixedTime, buffer);
-  ReadInt(kFixedTimeCount, kDefaultFixedTimeCount, settings.fixedTimeCount, buffer);
-  ReadBool(kMargin, kDefaultMargin, settings.margin, buffer);
-  ReadInt(kTopMargin, kDefaultMarginSize, settings.topMargin, buffer);
-  ReadInt(kLeftMargin, kDefaultMarginSize, settings.leftMargin, buffer);
-  ReadInt(kBottomMargin, kDefaultMarginSize, settings.bottomMargin, buffer);
-  ReadInt(kRightMargin, kDefaultMarginSize, settings.rightMargin, buffer);
+  for (const Option& option : kOptions) {
+    const bool read = ReadValue(option.key, option.defaultText, buffer) > 0;
+    if (option.flag) settings.*option.flag = read ? ParseBool(buffer.data()) : option.initial;
+    else settings.*option.number = read ? crt::strtol(buffer.data(), nullptr, 10) : option.initial;
+  }
 }

@@ -13,14 +13,14 @@ constexpr const char* kApplicationName = "Gravnel";
 int AfxMessageBox(LPCTSTR lpszText, UINT nType) {
   fw::DialogDriver* driver = fw::ApplicationDialogDriver();
   if (driver == nullptr) return IDCANCEL;
-  return driver->MessageBox(0, CString(lpszText), CString(kApplicationName), nType);
+  return driver->ShowMessageBox(0, CString(lpszText), CString(kApplicationName), nType);
 }
 
 namespace fw {
 
 int DialogMessageBox(CDialog* dialog, LPCTSTR lpszText, UINT nType) {
   if (dialog == nullptr || dialog->GetSafeHandle() == 0) return AfxMessageBox(lpszText, nType);
-  return dialog->Driver().MessageBox(dialog->GetSafeHandle(), CString(lpszText), CString(kApplicationName), nType);
+  return dialog->Driver().ShowMessageBox(dialog->GetSafeHandle(), CString(lpszText), CString(kApplicationName), nType);
 }
 
 }  // namespace fw

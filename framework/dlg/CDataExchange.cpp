@@ -1,5 +1,5 @@
-// Data exchange routines: conversions and range checks that every back end shares, so a value
-// reads and fails the same way on every platform.
+// Data exchange routines: conversions and range checks written once, so a value reads and fails
+// the same way with every back end.
 #include "framework/dlg/CDataExchange.h"
 
 #include "framework/dlg/AfxMessageBox.h"

@@ -19,7 +19,7 @@ INT_PTR CDialog::DoModal() {
   // The parent is a window of the window system, not a dialog; a dialog without a dialog owner
   // is placed centred on the screen, which is what the system's unplaced template asks for.
   (void)m_pParentWnd;
-  m_hDialog = m_pDriver->CreateDialog(m_resource, 0, this);
+  m_hDialog = m_pDriver->BuildDialog(m_resource, 0, this);
   if (m_hDialog == 0) return -1;
   if (OnInitDialog()) FocusFirstTabStop();
   const int result = m_pDriver->RunModal(m_hDialog);
@@ -74,6 +74,16 @@ void CDialog::OnControlNotify(int id, UINT code) {
   if (code != BN_CLICKED) return;
   if (id == IDOK) OnOK();
   else if (id == IDCANCEL) OnCancel();
+}
+
+void CDialog::OnEnterKey() {
+  const int id = m_resource.DefaultButtonId();
+  // A disabled or hidden default button cannot be pressed by Enter either; a dialog without
+  // the button still gets the click, as Enter gives IDOK on the platform.
+  if (m_resource.FindItem(id) != nullptr &&
+      (!m_pDriver->IsItemEnabled(m_hDialog, id) || !m_pDriver->IsItemVisible(m_hDialog, id)))
+    return;
+  OnControlNotify(id, BN_CLICKED);
 }
 
 void CDialog::FocusFirstTabStop() {

@@ -52,6 +52,7 @@ protected:
 
 private:
   void OnControlNotify(int id, UINT code) override;
+  void OnEnterKey() override;
   void FocusFirstTabStop();
 
   const fw::DialogTemplate& m_resource;

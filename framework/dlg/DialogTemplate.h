@@ -60,6 +60,14 @@ struct DialogTemplate {
   const char* faceName;  // code page 932 bytes
   std::span<const DialogItemTemplate> items;  // in tab order
 
+  // The button Enter presses: the default push button, else IDOK (1) as the platform has it.
+  int DefaultButtonId() const {
+    int id = 1;
+    for (const DialogItemTemplate& item : items)
+      if (item.kind == DialogItemKind::DefPushButton) id = item.id;
+    return id;
+  }
+
   const DialogItemTemplate* FindItem(int itemId) const {
     if (itemId == kNoItemId) return nullptr;
     for (const DialogItemTemplate& item : items)

@@ -19,9 +19,11 @@ using DialogHandle = std::uintptr_t;
 class DialogEvents {
 public:
   virtual ~DialogEvents() = default;
-  // A control's notification (BN_CLICKED, LBN_SELCHANGE). Enter arrives as the default button's
-  // click and Escape as a click of IDCANCEL, whether or not the dialog has such buttons.
+  // A control's notification (BN_CLICKED, LBN_SELCHANGE). Escape arrives as a click of IDCANCEL,
+  // whether or not the dialog has such a button.
   virtual void OnControlNotify(int id, UINT code) = 0;
+  // Enter, away from a push button that takes it itself; the dialog presses its default button.
+  virtual void OnEnterKey() = 0;
 };
 
 struct FileFilter {
@@ -41,7 +43,7 @@ public:
 
   // Builds the dialog and its controls from the template, not yet shown. `owner` is the dialog it
   // is modal to (0: none, placed centred on the screen). 0 when it cannot be built.
-  virtual DialogHandle CreateDialog(const DialogTemplate& resource, DialogHandle owner,
+  virtual DialogHandle BuildDialog(const DialogTemplate& resource, DialogHandle owner,
                                     DialogEvents* events) = 0;
   // Shows the dialog and handles the user's input until EndModal is called for it, then hides it.
   // Returns the result given to EndModal.
@@ -71,7 +73,7 @@ public:
 
   // --- common dialogs, modal to `owner` (0: the dialog running modally now, if any)
   // Returns the button pressed (IDOK for a plain message).
-  virtual int MessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) = 0;
+  virtual int ShowMessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) = 0;
   // The chosen paths, in the chooser's order, as the file system spells them (bytes unchanged).
   // False when the user cancels.
   virtual bool GetOpenFileNames(DialogHandle owner, const FileOpenRequest& request,

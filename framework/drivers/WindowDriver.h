@@ -43,7 +43,7 @@ public:
   virtual std::int64_t NowMs() = 0;
 
   // --- this process's windows
-  virtual HWND CreateWindow(const WindowCreateParams& params) = 0;  // 0 on failure
+  virtual HWND CreateOwnWindow(const WindowCreateParams& params) = 0;  // 0 on failure
   virtual void DestroyWindow(HWND hwnd) = 0;
   virtual void SetWindowTitle(HWND hwnd, const CString& title) = 0;
 

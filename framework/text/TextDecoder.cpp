@@ -1,28 +1,18 @@
 // Code page 932 and UTF-8 decoding of one line of text.
 #include "framework/text/TextDecoder.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "framework/core/Utf8.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <iconv.h>
-
 namespace fw {
-namespace {
 
-const iconv_t kNoIconv = reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1));
-
-}  // namespace
-
-TextDecoder::TextDecoder() : m_iconv(iconv_open("UTF-32LE", "CP932")) {
+TextDecoder::TextDecoder() : m_iconv("UTF-32LE", "CP932") {
   for (int b = 0; b < 256; ++b) {
     unsigned char byte = static_cast<unsigned char>(b);
     m_single[b] = b < 0x80 ? char32_t(b) : Convert(&byte, 1);
   }
-}
-
-TextDecoder::~TextDecoder() {
-  if (m_iconv != kNoIconv) iconv_close(static_cast<iconv_t>(m_iconv));
 }
 
 bool TextDecoder::IsMultibyteUtf8(std::string_view line) { return fw::IsMultibyteUtf8(line); }
@@ -44,16 +34,14 @@ void TextDecoder::DecodeLine(std::string_view line, std::vector<DecodedChar>& ou
 }
 
 char32_t TextDecoder::Convert(const unsigned char* bytes, std::size_t length) {
-  if (m_iconv == kNoIconv) return 0;
-  auto cd = static_cast<iconv_t>(m_iconv);
+  char out[4];
+  std::size_t written = 0;
+  if (!m_iconv.ConvertExactly(std::string_view(reinterpret_cast<const char*>(bytes), length), out, sizeof out,
+                              &written) ||
+      written != sizeof out)
+    return 0;
   std::uint32_t u32 = 0;
-  char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(bytes));
-  std::size_t inLeft = length;
-  char* outp = reinterpret_cast<char*>(&u32);
-  std::size_t outLeft = sizeof u32;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  std::size_t r = iconv(cd, &in, &inLeft, &outp, &outLeft);
-  if (r == static_cast<std::size_t>(-1) || outLeft != 0 || inLeft != 0) return 0;
+  std::memcpy(&u32, out, sizeof u32);  // UTF-32LE on a little-endian machine
   return static_cast<char32_t>(u32);
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/text/IconvConverter.h"
+
 namespace fw {
 
 struct DecodedChar {
@@ -20,7 +22,6 @@ public:
   static constexpr char32_t kReplacement = U'\u30FB';
 
   TextDecoder();
-  ~TextDecoder();
   TextDecoder(const TextDecoder&) = delete;
   TextDecoder& operator=(const TextDecoder&) = delete;
 
@@ -39,7 +40,7 @@ private:
   char32_t Convert(const unsigned char* bytes, std::size_t length);
   const std::vector<char32_t>& TrailRow(unsigned char lead);
 
-  void* m_iconv;  // iconv_t, kept open: opening one costs far more than decoding a line
+  IconvConverter m_iconv;  // kept open: opening one costs far more than decoding a line
   // The code page as tables filled through iconv: the single bytes at once, the characters of a
   // lead byte when that lead byte is first seen. A lookup is then a few nanoseconds, where an
   // iconv call per character cost more than drawing it.

@@ -8,6 +8,7 @@
 #include "framework/wnd/CPoint.h"
 #include "framework/wnd/MessageMap.h"
 #include "framework/wnd/WindowConstants.h"
+#include "framework/wnd/Wnd.h"
 
 namespace fw::thunk {
 

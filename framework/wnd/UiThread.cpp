@@ -137,7 +137,7 @@ BOOL UiThread::Create(CWnd* wnd, DWORD exStyle, LPCTSTR className, LPCTSTR title
   p.height = height;
   p.background = cls->background ? cls->background->Color() : RGB(255, 255, 255);
   p.hideCursor = cls->cursor == nullptr;
-  HWND hwnd = d->CreateWindow(p);
+  HWND hwnd = d->CreateOwnWindow(p);
   if (!hwnd) return FALSE;
   m_windows.Add(hwnd, wnd, CString(className));
   wnd->m_hWnd = hwnd;
@@ -166,7 +166,7 @@ BOOL UiThread::Destroy(HWND hwnd) {
   return TRUE;
 }
 
-void UiThread::DestroyAll() {
+void UiThread::DestroyEveryWindow() {
   for (HWND h : m_windows.Handles()) Destroy(h);
 }
 

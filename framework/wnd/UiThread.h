@@ -50,7 +50,7 @@ public:
   // queued messages go, then PostNcDestroy (which may delete the object).
   BOOL Destroy(HWND hwnd);
   // Destroys every window still alive, for an orderly end of the process.
-  void DestroyAll();
+  void DestroyEveryWindow();
   std::int64_t NowMs();
 
 private:

@@ -21,7 +21,7 @@ CWinApp::CWinApp() {
 
 CWinApp::~CWinApp() {
   // Windows still alive get their last messages while their driver is still there.
-  if (m_platform.windows) m_ui.DestroyAll();
+  if (m_platform.windows) m_ui.DestroyEveryWindow();
   if (CurrentApp() == this) CurrentApp() = nullptr;
 }
 
@@ -41,12 +41,12 @@ int CWinApp::Run() {
         break;
       case fw::LoopState::Terminated:
         // Asked to end (SIGTERM): an orderly end, so the windows get their last messages.
-        m_ui.DestroyAll();
+        m_ui.DestroyEveryWindow();
         m_nExitCode = 0;
         break;
       case fw::LoopState::ConnectionLost:
         // The display is gone and the windows with it; the objects still say goodbye.
-        m_ui.DestroyAll();
+        m_ui.DestroyEveryWindow();
         m_nExitCode = 1;
         break;
     }

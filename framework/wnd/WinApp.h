@@ -1,4 +1,4 @@
-// The application: the one object that holds the platform's drivers and the user-interface
+// The application: the one object that holds the back ends' drivers and the user-interface
 // thread, calls InitInstance once and runs the message loop while the main window lives.
 #pragma once
 

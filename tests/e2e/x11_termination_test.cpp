@@ -35,7 +35,7 @@ protected:
     p.style = WS_POPUP;  // hidden: nothing is mapped or grabbed
     p.width = 10;
     p.height = 10;
-    return d.CreateWindow(p);
+    return d.CreateOwnWindow(p);
   }
   static void UnblockTerm() {
     sigset_t term;

@@ -82,6 +82,46 @@ TEST(Dialog, FirstEnabledVisibleTabStopGetsTheFocusAndEnterIsOk) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
+// Enter presses the template's default button, whatever its id, and nothing while that button
+// is disabled or hidden.
+constexpr fw::DialogItemTemplate kApplyItems[] = {
+    {41, DialogItemKind::DefPushButton, "Apply", 5, 20, 40, 14, is::kTabStop},
+};
+constexpr fw::DialogTemplate kApplyTemplate = {902, "Apply", 0, 0, 100, 40, 0, 10, "Sans", kApplyItems};
+
+struct ApplyDlg : CDialog {
+  ApplyDlg() : CDialog(kApplyTemplate) {}
+  void OnApply() { ++applied; }
+  int applied = 0;
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ApplyDlg, CDialog)
+  ON_BN_CLICKED(41, OnApply)
+END_MESSAGE_MAP()
+
+TEST(Dialog, EnterPressesTheDefaultButtonOnlyWhileItCanBePressed) {
+  HeadlessDialogs dialogs;
+  ApplyDlg dlg;
+  dialogs.driver.SetScript([&](fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+    d.PressEnter(h);
+    EXPECT_EQ(dlg.applied, 1);
+    EXPECT_TRUE(d.IsOpen(h));  // the default button is not OK here
+    d.EnableItem(h, 41, false);
+    d.PressEnter(h);
+    d.EnableItem(h, 41, true);
+    d.ShowItem(h, 41, false);
+    d.PressEnter(h);
+    EXPECT_EQ(dlg.applied, 1);
+    d.ShowItem(h, 41, true);
+    d.PressEnter(h);
+    EXPECT_EQ(dlg.applied, 2);
+    d.PressEscape(h);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(kApplyTemplate.DefaultButtonId(), 41);
+  EXPECT_EQ(kTemplate.DefaultButtonId(), IDOK);
+}
+
 TEST(Dialog, WithoutABackEndDoModalFails) {
   BaseDlg dlg;
   EXPECT_EQ(dlg.DoModal(), -1);

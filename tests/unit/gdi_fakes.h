@@ -28,7 +28,7 @@ public:
   SIZE PrimaryScreenSize() override { return SIZE{windows[0].w, windows[0].h}; }
   int LogicalDpiY() override { return dpi; }
   std::int64_t NowMs() override { return 0; }
-  HWND CreateWindow(const fw::WindowCreateParams&) override { return 0; }
+  HWND CreateOwnWindow(const fw::WindowCreateParams&) override { return 0; }
   void DestroyWindow(HWND id) override { windows.erase(id); }
   void SetWindowTitle(HWND, const CString&) override {}
   HWND FirstTopLevelWindow() override { return 0; }

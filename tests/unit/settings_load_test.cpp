@@ -1,6 +1,7 @@
 // Reading the settings file: defaults, the text forms, the "Filez" split and its buffer size.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,21 +35,18 @@ SaverSettings LoadFrom(const CoreTempDir& tmp, const std::string& ini) {
   return s;
 }
 
+// The thirteen options in the record's order: random, maximize, shrink, zoomEffect, zooming,
+// zoomLevel, fixedTime, fixedTimeCount, margin, topMargin, leftMargin, rightMargin, bottomMargin.
+using Options = std::array<int, 13>;
+Options OptionsOf(const SaverSettings& s) {
+  return {s.random,    s.maximize, s.shrink,     s.zoomEffect, s.zooming,       s.zoomLevel,   s.fixedTime,
+          s.fixedTimeCount, s.margin, s.topMargin, s.leftMargin, s.rightMargin, s.bottomMargin};
+}
+constexpr Options kDefaults = {FALSE, FALSE, TRUE, TRUE, TRUE, 100, FALSE, 50, FALSE, 16, 16, 16, 16};
+
 void ExpectDefaults(const SaverSettings& s) {
   EXPECT_TRUE(s.files.IsEmpty());
-  EXPECT_EQ(s.random, FALSE);
-  EXPECT_EQ(s.maximize, FALSE);
-  EXPECT_EQ(s.shrink, TRUE);
-  EXPECT_EQ(s.zoomEffect, TRUE);
-  EXPECT_EQ(s.zooming, TRUE);
-  EXPECT_EQ(s.zoomLevel, 100);
-  EXPECT_EQ(s.fixedTime, FALSE);
-  EXPECT_EQ(s.fixedTimeCount, 50);
-  EXPECT_EQ(s.margin, FALSE);
-  EXPECT_EQ(s.topMargin, 16);
-  EXPECT_EQ(s.leftMargin, 16);
-  EXPECT_EQ(s.rightMargin, 16);
-  EXPECT_EQ(s.bottomMargin, 16);
+  EXPECT_EQ(OptionsOf(s), kDefaults);
 }
 
 TEST(LoadSettingsTest, MissingFileGivesAllDefaults) {
@@ -75,19 +73,8 @@ TEST(LoadSettingsTest, EveryKeyIsReadIntoItsField) {
                              "ZoomLevel=250\r\nFixedTime=TRUE\r\nFixedTimeCount=7\r\nMargin=tRuE\r\n"
                              "TopMargin=1\r\nLeftMargin=2\r\nBottomMargin=3\r\nRightMargin=4\r\n");
   EXPECT_EQ(Files(s), (std::vector<std::string>{"/p/a.txt", "/p/b.txt"}));
-  EXPECT_EQ(s.random, TRUE);
-  EXPECT_EQ(s.maximize, TRUE);
-  EXPECT_EQ(s.shrink, FALSE);
-  EXPECT_EQ(s.zoomEffect, FALSE);
-  EXPECT_EQ(s.zooming, FALSE);
-  EXPECT_EQ(s.zoomLevel, 250);
-  EXPECT_EQ(s.fixedTime, TRUE);
-  EXPECT_EQ(s.fixedTimeCount, 7);
-  EXPECT_EQ(s.margin, TRUE);
-  EXPECT_EQ(s.topMargin, 1);
-  EXPECT_EQ(s.leftMargin, 2);
-  EXPECT_EQ(s.bottomMargin, 3);
-  EXPECT_EQ(s.rightMargin, 4);
+  // In the record's order, which holds right (4) before bottom (3).
+  EXPECT_EQ(OptionsOf(s), (Options{TRUE, TRUE, FALSE, FALSE, FALSE, 250, TRUE, 7, TRUE, 1, 2, 4, 3}));
 }
 
 TEST(LoadSettingsTest, FilezSplitRules) {

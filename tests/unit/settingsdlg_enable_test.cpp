@@ -13,15 +13,15 @@ TEST_F(SettingsDlgTest, OptionEnablesFollowTheStoredChecks) {
              Bool(fixedTime) + "\nMargin=" + Bool(margin) + "\n");
     Run([&](CSettingsDlg&, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
       SCOPED_TRACE(bits);
-      EXPECT_EQ(Enabled(d, h, ids::kShrink), !maximize);
-      EXPECT_EQ(Enabled(d, h, ids::kZoomEffect), !maximize);
-      EXPECT_EQ(Enabled(d, h, ids::kZooming), !maximize);
-      EXPECT_EQ(Enabled(d, h, ids::kZoomLevel), zooming && !maximize);
-      EXPECT_EQ(Enabled(d, h, ids::kFixedTimeCount), fixedTime);
-      for (int id : {ids::kLeftMargin, ids::kTopMargin, ids::kRightMargin, ids::kBottomMargin})
+      EXPECT_EQ(Enabled(d, h, IDC_SHRINK), !maximize);
+      EXPECT_EQ(Enabled(d, h, IDC_ZOOMEFFECT), !maximize);
+      EXPECT_EQ(Enabled(d, h, IDC_ZOOMING), !maximize);
+      EXPECT_EQ(Enabled(d, h, IDC_ZOOMLEVEL), zooming && !maximize);
+      EXPECT_EQ(Enabled(d, h, IDC_FIXEDTIMECOUNT), fixedTime);
+      for (int id : {IDC_LEFTMARGIN, IDC_TOPMARGIN, IDC_RIGHTMARGIN, IDC_BOTTOMMARGIN})
         EXPECT_EQ(Enabled(d, h, id), margin) << id;
       // Never disabled by the refresh.
-      for (int id : {ids::kRandom, ids::kMaximize, ids::kFixedTime, ids::kMargin, ids::kAdd, IDOK, IDCANCEL})
+      for (int id : {IDC_RANDOM, IDC_MAXIMIZE, IDC_FIXEDTIME, IDC_MARGIN, IDC_ADD, IDOK, IDCANCEL})
         EXPECT_TRUE(Enabled(d, h, id)) << id;
       d.PressEscape(h);
     });
@@ -31,20 +31,20 @@ TEST_F(SettingsDlgTest, OptionEnablesFollowTheStoredChecks) {
 TEST_F(SettingsDlgTest, ClickingAnOptionRefreshesTheEnables) {
   WriteIni("Maximize=False\nZooming=True\nFixedTime=False\nMargin=False\n");
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    d.Click(h, ids::kMaximize);
-    EXPECT_FALSE(Enabled(d, h, ids::kShrink));
-    EXPECT_FALSE(Enabled(d, h, ids::kZoomLevel));
-    d.Click(h, ids::kMaximize);
-    EXPECT_TRUE(Enabled(d, h, ids::kShrink));
-    EXPECT_TRUE(Enabled(d, h, ids::kZoomLevel));
-    d.Click(h, ids::kZooming);
-    EXPECT_FALSE(Enabled(d, h, ids::kZoomLevel));
-    d.Click(h, ids::kFixedTime);
-    EXPECT_TRUE(Enabled(d, h, ids::kFixedTimeCount));
-    d.Click(h, ids::kMargin);  // known only through m_bMargin, which the refresh has just read
+    d.Click(h, IDC_MAXIMIZE);
+    EXPECT_FALSE(Enabled(d, h, IDC_SHRINK));
+    EXPECT_FALSE(Enabled(d, h, IDC_ZOOMLEVEL));
+    d.Click(h, IDC_MAXIMIZE);
+    EXPECT_TRUE(Enabled(d, h, IDC_SHRINK));
+    EXPECT_TRUE(Enabled(d, h, IDC_ZOOMLEVEL));
+    d.Click(h, IDC_ZOOMING);
+    EXPECT_FALSE(Enabled(d, h, IDC_ZOOMLEVEL));
+    d.Click(h, IDC_FIXEDTIME);
+    EXPECT_TRUE(Enabled(d, h, IDC_FIXEDTIMECOUNT));
+    d.Click(h, IDC_MARGIN);  // known only through m_bMargin, which the refresh has just read
     EXPECT_TRUE(dlg.m_bMargin);
-    EXPECT_TRUE(Enabled(d, h, ids::kTopMargin));
-    EXPECT_TRUE(Enabled(d, h, ids::kBottomMargin));
+    EXPECT_TRUE(Enabled(d, h, IDC_TOPMARGIN));
+    EXPECT_TRUE(Enabled(d, h, IDC_BOTTOMMARGIN));
     d.PressEscape(h);
   });
 }
@@ -52,12 +52,12 @@ TEST_F(SettingsDlgTest, ClickingAnOptionRefreshesTheEnables) {
 TEST_F(SettingsDlgTest, OnlyTheCheckedStateCountsAsChecked) {
   WriteIni("Zooming=True\nFixedTime=True\n");
   Run([&](CSettingsDlg&, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    d.SetCheck(h, ids::kMaximize, BST_INDETERMINATE);
-    d.SetCheck(h, ids::kFixedTime, BST_INDETERMINATE);
-    d.Click(h, ids::kRandom);  // any refresh
-    EXPECT_TRUE(Enabled(d, h, ids::kShrink));
-    EXPECT_TRUE(Enabled(d, h, ids::kZoomLevel));
-    EXPECT_FALSE(Enabled(d, h, ids::kFixedTimeCount));
+    d.SetCheck(h, IDC_MAXIMIZE, BST_INDETERMINATE);
+    d.SetCheck(h, IDC_FIXEDTIME, BST_INDETERMINATE);
+    d.Click(h, IDC_RANDOM);  // any refresh
+    EXPECT_TRUE(Enabled(d, h, IDC_SHRINK));
+    EXPECT_TRUE(Enabled(d, h, IDC_ZOOMLEVEL));
+    EXPECT_FALSE(Enabled(d, h, IDC_FIXEDTIMECOUNT));
     d.PressEscape(h);
   });
 }
@@ -73,15 +73,15 @@ TEST_F(SettingsDlgTest, ListButtonsFollowTheSelection) {
     // At open nothing is selected.
     EXPECT_EQ(dlg.m_nSel, -1);
     for (const Case& c : cases) {
-      d.SelectRow(h, ids::kFiles, c.row);
+      d.SelectRow(h, IDC_FILES, c.row);
       SCOPED_TRACE(c.row);
       EXPECT_EQ(dlg.m_nSel, c.row);
-      EXPECT_EQ(d.ControlState(h, ids::kFiles).curSel, c.row);
-      EXPECT_EQ(Enabled(d, h, ids::kDelete), c.del);
-      EXPECT_EQ(Enabled(d, h, ids::kPreview), c.del);
-      EXPECT_EQ(Enabled(d, h, ids::kUp), c.up);
-      EXPECT_EQ(Enabled(d, h, ids::kDown), c.down);
-      EXPECT_FALSE(d.ControlState(h, ids::kPreview).visible) << "Preview stays hidden";
+      EXPECT_EQ(d.ControlState(h, IDC_FILES).curSel, c.row);
+      EXPECT_EQ(Enabled(d, h, IDC_DELETE), c.del);
+      EXPECT_EQ(Enabled(d, h, IDC_PREVIEW), c.del);
+      EXPECT_EQ(Enabled(d, h, IDC_UP), c.up);
+      EXPECT_EQ(Enabled(d, h, IDC_DOWN), c.down);
+      EXPECT_FALSE(d.ControlState(h, IDC_PREVIEW).visible) << "Preview stays hidden";
     }
     d.PressEscape(h);
   });
@@ -90,10 +90,10 @@ TEST_F(SettingsDlgTest, ListButtonsFollowTheSelection) {
 TEST_F(SettingsDlgTest, WithOneEntrySelectedNeitherUpNorDown) {
   WriteIni("Filez=" + Picture("a.txt") + ";\n");
   Run([&](CSettingsDlg&, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    d.SelectRow(h, ids::kFiles, 0);
-    EXPECT_TRUE(Enabled(d, h, ids::kDelete));
-    EXPECT_FALSE(Enabled(d, h, ids::kUp));
-    EXPECT_FALSE(Enabled(d, h, ids::kDown));
+    d.SelectRow(h, IDC_FILES, 0);
+    EXPECT_TRUE(Enabled(d, h, IDC_DELETE));
+    EXPECT_FALSE(Enabled(d, h, IDC_UP));
+    EXPECT_FALSE(Enabled(d, h, IDC_DOWN));
     d.PressEscape(h);
   });
 }

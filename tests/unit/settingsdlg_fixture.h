@@ -9,16 +9,9 @@
 #include <vector>
 
 #include "dialog/CSettingsDlg.h"
+#include "res/resource.h"
 #include "support/HeadlessDialogs.h"
 #include "unit/core_temp_dir.h"
-
-// Control ids of template 130.
-namespace ids {
-inline constexpr int kFiles = 1000, kAdd = 1001, kDelete = 1002, kPreview = 1003, kUp = 1004, kDown = 1005;
-inline constexpr int kRandom = 1006, kMaximize = 1007, kShrink = 1008, kZoomEffect = 1009, kZooming = 1010;
-inline constexpr int kZoomLevel = 1011, kFixedTime = 1013, kMargin = 1014, kFixedTimeCount = 1017;
-inline constexpr int kLeftMargin = 1019, kTopMargin = 1020, kRightMargin = 1021, kBottomMargin = 1022;
-}  // namespace ids
 
 class SettingsDlgTest : public ::testing::Test {
 protected:
@@ -45,7 +38,7 @@ protected:
   }
   static std::vector<std::string> Rows(fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
     std::vector<std::string> out;
-    for (const CString& row : d.ControlState(h, ids::kFiles).rows) out.push_back(row.Str());
+    for (const CString& row : d.ControlState(h, IDC_FILES).rows) out.push_back(row.Str());
     return out;
   }
 

@@ -28,12 +28,12 @@ TEST_F(SettingsListTest, AddPutsTheNewFilesAfterTheSelectionInTheChoosersOrder) 
   const std::string c = Picture("c.txt"), a = Picture("a.txt"), b = Picture("b.txt");
   Choose({c, a, b});
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    d.SelectRow(h, ids::kFiles, 1);
-    d.Click(h, ids::kAdd);
+    d.SelectRow(h, IDC_FILES, 1);
+    d.Click(h, IDC_ADD);
     EXPECT_EQ(Strings(dlg.m_files), (std::vector<std::string>{files[0], files[1], c, a, b, files[2], files[3], files[4]}));
     EXPECT_EQ(Rows(d, h), (std::vector<std::string>{"f1.txt", "f2.txt", "c.txt", "a.txt", "b.txt", "f3.txt", "f4.txt", "f5.txt"}));
     EXPECT_EQ(dlg.m_nSel, 4);
-    EXPECT_EQ(d.ControlState(h, ids::kFiles).curSel, 4);
+    EXPECT_EQ(d.ControlState(h, IDC_FILES).curSel, 4);
     d.PressEscape(h);
   });
   ASSERT_EQ(dialogs.driver.FileRequests().size(), 1u);
@@ -49,7 +49,7 @@ TEST_F(SettingsListTest, AddPutsTheNewFilesAfterTheSelectionInTheChoosersOrder) 
 TEST_F(SettingsListTest, AddWithNothingSelectedGoesToTheTopAndKeepsDuplicates) {
   Choose({files[4], files[0]});
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    d.Click(h, ids::kAdd);
+    d.Click(h, IDC_ADD);
     EXPECT_EQ(Strings(dlg.m_files),
               (std::vector<std::string>{files[4], files[0], files[0], files[1], files[2], files[3], files[4]}));
     EXPECT_EQ(dlg.m_nSel, 1);
@@ -65,7 +65,7 @@ TEST_F(SettingsListTest, CancelledAddChangesNothingAndDoesNotRefresh) {
   dialogs.driver.QueueFileChoice(std::nullopt);
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
     const size_t messages = d.Messages().size();
-    d.Click(h, ids::kAdd);
+    d.Click(h, IDC_ADD);
     EXPECT_EQ(Strings(dlg.m_files), (std::vector<std::string>{files[0]}));
     EXPECT_EQ(d.Messages().size(), messages) << "no refresh, so no new validation message";
     d.PressEscape(h);
@@ -75,27 +75,27 @@ TEST_F(SettingsListTest, CancelledAddChangesNothingAndDoesNotRefresh) {
 TEST_F(SettingsListTest, AnUnopenableAddedFileIsDroppedAndTheFirstEntrySelected) {
   Choose({tmp.Path() + "/missing.txt"});
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    d.Click(h, ids::kAdd);
+    d.Click(h, IDC_ADD);
     EXPECT_EQ(Strings(dlg.m_files), files);
     EXPECT_EQ(dlg.m_nSel, 0);
-    EXPECT_EQ(d.ControlState(h, ids::kFiles).curSel, 0);
+    EXPECT_EQ(d.ControlState(h, IDC_FILES).curSel, 0);
     d.PressEscape(h);
   });
 }
 
 TEST_F(SettingsListTest, DeleteSelectsTheFollowingEntryAndClearsAfterTheLast) {
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    d.SelectRow(h, ids::kFiles, 1);
-    d.Click(h, ids::kDelete);
+    d.SelectRow(h, IDC_FILES, 1);
+    d.Click(h, IDC_DELETE);
     EXPECT_EQ(Strings(dlg.m_files), (std::vector<std::string>{files[0], files[2], files[3], files[4]}));
     EXPECT_EQ(dlg.m_nSel, 1);
-    d.SelectRow(h, ids::kFiles, 3);
-    d.Click(h, ids::kDelete);
+    d.SelectRow(h, IDC_FILES, 3);
+    d.Click(h, IDC_DELETE);
     EXPECT_EQ(Strings(dlg.m_files), (std::vector<std::string>{files[0], files[2], files[3]}));
     EXPECT_EQ(dlg.m_nSel, -1);
-    EXPECT_EQ(d.ControlState(h, ids::kFiles).curSel, -1);
-    EXPECT_FALSE(d.ControlState(h, ids::kDelete).enabled);
-    d.Click(h, ids::kDelete);  // disabled: nothing
+    EXPECT_EQ(d.ControlState(h, IDC_FILES).curSel, -1);
+    EXPECT_FALSE(d.ControlState(h, IDC_DELETE).enabled);
+    d.Click(h, IDC_DELETE);  // disabled: nothing
     EXPECT_EQ(dlg.m_files.GetSize(), 3);
     d.PressEscape(h);
   });
@@ -103,49 +103,49 @@ TEST_F(SettingsListTest, DeleteSelectsTheFollowingEntryAndClearsAfterTheLast) {
 
 TEST_F(SettingsListTest, UpAndDownMoveTheSelectedEntryWithinTheList) {
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    d.SelectRow(h, ids::kFiles, 2);
-    d.Click(h, ids::kUp);
-    d.Click(h, ids::kUp);
+    d.SelectRow(h, IDC_FILES, 2);
+    d.Click(h, IDC_UP);
+    d.Click(h, IDC_UP);
     EXPECT_EQ(Strings(dlg.m_files), (std::vector<std::string>{files[2], files[0], files[1], files[3], files[4]}));
     EXPECT_EQ(dlg.m_nSel, 0);
-    d.Click(h, ids::kUp);  // first entry: disabled, nothing happens
+    d.Click(h, IDC_UP);  // first entry: disabled, nothing happens
     EXPECT_EQ(dlg.m_nSel, 0);
     EXPECT_EQ(Rows(d, h)[0], "f3.txt");
-    for (int i = 0; i < 5; ++i) d.Click(h, ids::kDown);
+    for (int i = 0; i < 5; ++i) d.Click(h, IDC_DOWN);
     EXPECT_EQ(Strings(dlg.m_files), (std::vector<std::string>{files[0], files[1], files[3], files[4], files[2]}));
     EXPECT_EQ(dlg.m_nSel, 4);
-    EXPECT_EQ(d.ControlState(h, ids::kFiles).curSel, 4);
+    EXPECT_EQ(d.ControlState(h, IDC_FILES).curSel, 4);
     d.PressEscape(h);
   });
 }
 
 TEST_F(SettingsListTest, SelectionFollowsItsEntryWhenTheRefreshDropsFiles) {
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    d.SelectRow(h, ids::kFiles, 3);  // f4
+    d.SelectRow(h, IDC_FILES, 3);  // f4
     std::filesystem::remove(files[0]);
-    d.Click(h, ids::kRandom);
+    d.Click(h, IDC_RANDOM);
     EXPECT_EQ(dlg.m_nSel, 2);
     EXPECT_EQ(Rows(d, h)[static_cast<size_t>(dlg.m_nSel)], "f4.txt") << "still the same entry";
     std::filesystem::remove(files[3]);  // the selected one itself
-    d.Click(h, ids::kRandom);
+    d.Click(h, IDC_RANDOM);
     EXPECT_EQ(Rows(d, h), (std::vector<std::string>{"f2.txt", "f3.txt", "f5.txt"}));
     EXPECT_EQ(dlg.m_nSel, 2) << "the entry that moved into its place";
-    EXPECT_EQ(d.ControlState(h, ids::kFiles).curSel, 2);
+    EXPECT_EQ(d.ControlState(h, IDC_FILES).curSel, 2);
     std::filesystem::remove(files[4]);  // selected and last
-    d.Click(h, ids::kRandom);
+    d.Click(h, IDC_RANDOM);
     EXPECT_EQ(dlg.m_nSel, -1);
-    EXPECT_FALSE(d.ControlState(h, ids::kDelete).enabled);
-    EXPECT_FALSE(d.ControlState(h, ids::kDown).enabled);
+    EXPECT_FALSE(d.ControlState(h, IDC_DELETE).enabled);
+    EXPECT_FALSE(d.ControlState(h, IDC_DOWN).enabled);
     d.PressEscape(h);
   });
 }
 
 TEST_F(SettingsListTest, ASelectionChangeToNoneClearsTheSelection) {
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    d.SelectRow(h, ids::kFiles, 2);
-    d.SelectRow(h, ids::kFiles, -1);
+    d.SelectRow(h, IDC_FILES, 2);
+    d.SelectRow(h, IDC_FILES, -1);
     EXPECT_EQ(dlg.m_nSel, -1);
-    EXPECT_EQ(d.ControlState(h, ids::kFiles).curSel, -1);
+    EXPECT_EQ(d.ControlState(h, IDC_FILES).curSel, -1);
     d.PressEscape(h);
   });
 }
@@ -158,9 +158,9 @@ TEST_F(SettingsListTest, AFileNameWithALineFeedDoesNotSplitTheStoredList) {
   const std::string stored = Ini();
   Choose({odd});
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    d.Click(h, ids::kAdd);
+    d.Click(h, IDC_ADD);
     EXPECT_EQ(dlg.m_files.GetSize(), 6);
-    d.Click(h, ids::kMaximize);
+    d.Click(h, IDC_MAXIMIZE);
     d.PressEnter(h);
   });
   const std::string ini = Ini();

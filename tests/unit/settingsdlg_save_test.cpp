@@ -10,17 +10,17 @@ TEST_F(SettingsDlgTest, OkWritesTheFourteenKeysInOrder) {
   std::filesystem::remove(IniPath());
   dialogs.driver.QueueFileChoice(std::vector<CString>{CString(a.c_str()), CString(b.c_str())});
   const INT_PTR result = Run([&](CSettingsDlg&, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    d.Click(h, ids::kAdd);
-    d.Click(h, ids::kRandom);
-    d.Click(h, ids::kZoomEffect);
-    d.Type(h, ids::kZoomLevel, " 250 ");
-    d.Click(h, ids::kFixedTime);
-    d.Type(h, ids::kFixedTimeCount, "9999");
-    d.Click(h, ids::kMargin);
-    d.Type(h, ids::kTopMargin, "0");
-    d.Type(h, ids::kLeftMargin, "1");
-    d.Type(h, ids::kBottomMargin, "2");
-    d.Type(h, ids::kRightMargin, "100");
+    d.Click(h, IDC_ADD);
+    d.Click(h, IDC_RANDOM);
+    d.Click(h, IDC_ZOOMEFFECT);
+    d.Type(h, IDC_ZOOMLEVEL, " 250 ");
+    d.Click(h, IDC_FIXEDTIME);
+    d.Type(h, IDC_FIXEDTIMECOUNT, "9999");
+    d.Click(h, IDC_MARGIN);
+    d.Type(h, IDC_TOPMARGIN, "0");
+    d.Type(h, IDC_LEFTMARGIN, "1");
+    d.Type(h, IDC_BOTTOMMARGIN, "2");
+    d.Type(h, IDC_RIGHTMARGIN, "100");
     d.PressEnter(h);
   });
   EXPECT_EQ(result, IDOK);
@@ -44,9 +44,9 @@ TEST_F(SettingsDlgTest, OkWritesTheFourteenKeysInOrder) {
 TEST_F(SettingsDlgTest, OkWithAnEmptyListWritesAnEmptyFilez) {
   WriteIni("Filez=" + Picture("a.txt") + ";\n");
   Run([&](CSettingsDlg&, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    d.SelectRow(h, ids::kFiles, 0);
-    d.Click(h, ids::kDelete);
-    EXPECT_TRUE(d.ControlState(h, ids::kFiles).rows.empty());
+    d.SelectRow(h, IDC_FILES, 0);
+    d.Click(h, IDC_DELETE);
+    EXPECT_TRUE(d.ControlState(h, IDC_FILES).rows.empty());
     d.PressEnter(h);
   });
   EXPECT_EQ(Ini().rfind("[General]\nFilez=\n", 0), 0u) << Ini();
@@ -71,9 +71,9 @@ TEST_F(SettingsDlgTest, CancelAndEscapeWriteNothing) {
   for (bool escape : {false, true}) {
     dialogs.driver.QueueFileChoice(std::vector<CString>{CString(Picture("b.txt").c_str())});
     const INT_PTR result = Run([&](CSettingsDlg&, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-      d.Click(h, ids::kRandom);
-      d.Type(h, ids::kZoomLevel, "5");
-      d.Click(h, ids::kAdd);
+      d.Click(h, IDC_RANDOM);
+      d.Type(h, IDC_ZOOMLEVEL, "5");
+      d.Click(h, IDC_ADD);
       if (escape) d.PressEscape(h);
       else d.Click(h, IDCANCEL);
     });
@@ -87,13 +87,13 @@ TEST_F(SettingsDlgTest, OpeningLoadsEveryStoredValueIntoItsControl) {
            "FixedTime=True\nFixedTimeCount=77\nMargin=True\nTopMargin=1\nLeftMargin=2\nBottomMargin=3\n"
            "RightMargin=4\n");
   Run([&](CSettingsDlg&, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    const std::pair<int, int> checks[] = {{ids::kRandom, 1},   {ids::kMaximize, 1}, {ids::kShrink, 0},
-                                          {ids::kZoomEffect, 0}, {ids::kZooming, 0}, {ids::kFixedTime, 1},
-                                          {ids::kMargin, 1}};
+    const std::pair<int, int> checks[] = {{IDC_RANDOM, 1},   {IDC_MAXIMIZE, 1}, {IDC_SHRINK, 0},
+                                          {IDC_ZOOMEFFECT, 0}, {IDC_ZOOMING, 0}, {IDC_FIXEDTIME, 1},
+                                          {IDC_MARGIN, 1}};
     for (auto [id, state] : checks) EXPECT_EQ(d.ControlState(h, id).check, state) << id;
-    const std::pair<int, const char*> texts[] = {{ids::kZoomLevel, "55"}, {ids::kFixedTimeCount, "77"},
-                                                 {ids::kTopMargin, "1"},  {ids::kLeftMargin, "2"},
-                                                 {ids::kBottomMargin, "3"}, {ids::kRightMargin, "4"}};
+    const std::pair<int, const char*> texts[] = {{IDC_ZOOMLEVEL, "55"}, {IDC_FIXEDTIMECOUNT, "77"},
+                                                 {IDC_TOPMARGIN, "1"},  {IDC_LEFTMARGIN, "2"},
+                                                 {IDC_BOTTOMMARGIN, "3"}, {IDC_RIGHTMARGIN, "4"}};
     for (auto [id, text] : texts) EXPECT_EQ(d.ControlState(h, id).text, text) << id;
     EXPECT_TRUE(d.Messages().empty());
     d.PressEscape(h);
@@ -119,12 +119,12 @@ TEST_F(SettingsDlgTest, AJapaneseFileNameShowsAsItselfAndIsWrittenBackUnchanged)
 // reports the indeterminate state counts as on there (and enables the margin edits).
 TEST_F(SettingsDlgTest, OnlyMarginTakesAnIndeterminateBoxAsOn) {
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    for (int id : {ids::kRandom, ids::kMaximize, ids::kFixedTime, ids::kMargin}) d.SetCheck(h, id, BST_INDETERMINATE);
-    d.Click(h, ids::kZoomEffect);  // a refresh that leaves the indeterminate boxes as they are
+    for (int id : {IDC_RANDOM, IDC_MAXIMIZE, IDC_FIXEDTIME, IDC_MARGIN}) d.SetCheck(h, id, BST_INDETERMINATE);
+    d.Click(h, IDC_ZOOMEFFECT);  // a refresh that leaves the indeterminate boxes as they are
     EXPECT_EQ(dlg.m_bMargin, BST_INDETERMINATE);
-    EXPECT_TRUE(d.ControlState(h, ids::kTopMargin).enabled);
-    EXPECT_TRUE(d.ControlState(h, ids::kShrink).enabled);  // Maximize is not "checked"
-    EXPECT_FALSE(d.ControlState(h, ids::kFixedTimeCount).enabled);
+    EXPECT_TRUE(d.ControlState(h, IDC_TOPMARGIN).enabled);
+    EXPECT_TRUE(d.ControlState(h, IDC_SHRINK).enabled);  // Maximize is not "checked"
+    EXPECT_FALSE(d.ControlState(h, IDC_FIXEDTIMECOUNT).enabled);
     d.PressEnter(h);
   });
   const std::string ini = Ini();

@@ -11,14 +11,14 @@ TEST_F(SettingsDlgTest, ZoomLevelZeroIsReportedAtOpenAndAtEveryRefreshAndBlocksO
     EXPECT_NE(d.Messages()[0].text.Find("from 1 to 999"), -1);
     EXPECT_EQ(d.Messages()[0].owner, h);
     // Once initialised, the framework puts the focus on the first tab stop, as the platform does.
-    EXPECT_EQ(d.FocusedItem(h), ids::kFiles);
-    EXPECT_FALSE(d.ControlState(h, ids::kZoomLevel).enabled) << "disabled, yet validated";
+    EXPECT_EQ(d.FocusedItem(h), IDC_FILES);
+    EXPECT_FALSE(d.ControlState(h, IDC_ZOOMLEVEL).enabled) << "disabled, yet validated";
 
-    d.Click(h, ids::kRandom);
-    d.SelectRow(h, ids::kFiles, 0);
+    d.Click(h, IDC_RANDOM);
+    d.SelectRow(h, IDC_FILES, 0);
     EXPECT_EQ(d.Messages().size(), 3u) << "every option click and selection change";
     EXPECT_EQ(dlg.m_nSel, 0) << "the refresh goes on after the message";
-    EXPECT_TRUE(d.ControlState(h, ids::kDelete).enabled);
+    EXPECT_TRUE(d.ControlState(h, IDC_DELETE).enabled);
 
     d.PressEnter(h);
     EXPECT_TRUE(d.IsOpen(h)) << "OK refused";
@@ -26,9 +26,9 @@ TEST_F(SettingsDlgTest, ZoomLevelZeroIsReportedAtOpenAndAtEveryRefreshAndBlocksO
     EXPECT_EQ(Ini(), before) << "nothing written";
 
     // The way out: Maximize off enables the edit, then a valid value.
-    d.Click(h, ids::kMaximize);
-    EXPECT_TRUE(d.ControlState(h, ids::kZoomLevel).enabled);
-    d.Type(h, ids::kZoomLevel, "120");
+    d.Click(h, IDC_MAXIMIZE);
+    EXPECT_TRUE(d.ControlState(h, IDC_ZOOMLEVEL).enabled);
+    d.Type(h, IDC_ZOOMLEVEL, "120");
     d.ClearMessages();
     d.PressEnter(h);
     EXPECT_FALSE(d.IsOpen(h));
@@ -41,13 +41,13 @@ TEST_F(SettingsDlgTest, ZoomLevelZeroIsReportedAtOpenAndAtEveryRefreshAndBlocksO
 TEST_F(SettingsDlgTest, ANegativeStoredNumberShowsAsItsUnsignedFormAndFails) {
   WriteIni("FixedTimeCount=-1\nTopMargin=-16\n");
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    EXPECT_EQ(d.ControlState(h, ids::kFixedTimeCount).text, "4294967295");
-    EXPECT_EQ(d.ControlState(h, ids::kTopMargin).text, "4294967280");
+    EXPECT_EQ(d.ControlState(h, IDC_FIXEDTIMECOUNT).text, "4294967295");
+    EXPECT_EQ(d.ControlState(h, IDC_TOPMARGIN).text, "4294967280");
     EXPECT_EQ(dlg.m_nFixedTimeCount, 4294967295u);
     ASSERT_EQ(d.Messages().size(), 1u) << "the exchange stops at the first failing field";
     EXPECT_NE(d.Messages()[0].text.Find("from 1 to 9999"), -1);
-    d.Click(h, ids::kRandom);
-    EXPECT_EQ(d.FocusedItem(h), ids::kFixedTimeCount) << "a refresh leaves the focus on the failing field";
+    d.Click(h, IDC_RANDOM);
+    EXPECT_EQ(d.FocusedItem(h), IDC_FIXEDTIMECOUNT) << "a refresh leaves the focus on the failing field";
     d.PressEscape(h);
   });
 }
@@ -57,16 +57,16 @@ TEST_F(SettingsDlgTest, TextThatIsNoNumberIsRefusedOnOkWithItsOwnMessage) {
   const std::string before = Ini();
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
     EXPECT_TRUE(d.Messages().empty()) << "defaults are all valid";
-    d.Click(h, ids::kMargin);
-    d.Type(h, ids::kLeftMargin, "12px");
-    d.Type(h, ids::kBottomMargin, "-3");
+    d.Click(h, IDC_MARGIN);
+    d.Type(h, IDC_LEFTMARGIN, "12px");
+    d.Type(h, IDC_BOTTOMMARGIN, "-3");
     d.PressEnter(h);
     EXPECT_TRUE(d.IsOpen(h));
     ASSERT_EQ(d.Messages().size(), 1u);
     EXPECT_NE(d.Messages()[0].text.Find("whole number"), -1);
     EXPECT_EQ(d.Messages()[0].text.Find("from"), -1);
     // Bottom comes before left in the exchange.
-    EXPECT_EQ(d.FocusedItem(h), ids::kBottomMargin);
+    EXPECT_EQ(d.FocusedItem(h), IDC_BOTTOMMARGIN);
     EXPECT_EQ(dlg.m_nBottomMargin, 16u);
     d.PressEscape(h);
   });
@@ -75,12 +75,12 @@ TEST_F(SettingsDlgTest, TextThatIsNoNumberIsRefusedOnOkWithItsOwnMessage) {
 
 TEST_F(SettingsDlgTest, ValuesBeforeTheFailingFieldAreUpdatedAndThoseAfterAreNot) {
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
-    d.Click(h, ids::kFixedTime);
-    d.Click(h, ids::kMargin);
-    d.Type(h, ids::kZoomLevel, "300");
-    d.Type(h, ids::kFixedTimeCount, "0");
-    d.Type(h, ids::kTopMargin, "40");
-    d.Click(h, ids::kRandom);  // a refresh
+    d.Click(h, IDC_FIXEDTIME);
+    d.Click(h, IDC_MARGIN);
+    d.Type(h, IDC_ZOOMLEVEL, "300");
+    d.Type(h, IDC_FIXEDTIMECOUNT, "0");
+    d.Type(h, IDC_TOPMARGIN, "40");
+    d.Click(h, IDC_RANDOM);  // a refresh
     EXPECT_EQ(dlg.m_bRandom, TRUE);
     EXPECT_EQ(dlg.m_nZoomLevel, 300u);
     EXPECT_EQ(dlg.m_nFixedTimeCount, 0u) << "range failure: already stored";

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   app->SetPlatform(platform->Get());
   int code = app->RunApplication();
   // The windows' last messages run while their drivers still exist.
-  app->Ui().DestroyAll();
+  app->Ui().DestroyEveryWindow();
   app->SetPlatform(fw::Platform{});
   return code;
 }

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "framework/dlg/DialogConstants.h"
-#include "framework/drivers/gtk/Cp932Text.h"
+#include "framework/text/Cp932Utf8.h"
+
+#include "framework/drivers/gtk/GtkDialogDriver.h"
 
 // Last, for GLib's TRUE and FALSE macros.
-#include "framework/drivers/gtk/GtkDialogDriver.h"
+#include <gtk/gtk.h>
 
 namespace fw {
 
@@ -69,7 +71,7 @@ void TakeFocus(GtkWidget* window, gpointer) { gtk_window_present(GTK_WINDOW(wind
 
 }  // namespace
 
-int GtkDialogDriver::MessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) {
+int GtkDialogDriver::ShowMessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) {
   if (!EnsureGtk()) return IDCANCEL;
   GtkWindow* parent = OwnerWindow(owner);
   const GtkMessageType kind = (type & 0xF0) == MB_ICONEXCLAMATION ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO;

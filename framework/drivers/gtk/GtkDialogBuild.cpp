@@ -3,10 +3,12 @@
 #include <string>
 
 #include "framework/dlg/DialogConstants.h"
-#include "framework/drivers/gtk/Cp932Text.h"
+#include "framework/text/Cp932Utf8.h"
+
+#include "framework/drivers/gtk/GtkDialogDriver.h"
 
 // Last, for GLib's TRUE and FALSE macros.
-#include "framework/drivers/gtk/GtkDialogDriver.h"
+#include <gtk/gtk.h>
 
 namespace fw {
 
@@ -94,12 +96,7 @@ gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer data) {
   // presses the default button.
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
   if (focus && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) return FALSE;
-  int id = IDOK;
-  for (const DialogItemTemplate& item : dialog->resource->items)
-    if (item.kind == DialogItemKind::DefPushButton) id = item.id;
-  auto it = dialog->controls.find(id);
-  if (it != dialog->controls.end() && !gtk_widget_is_sensitive(it->second->widget)) return TRUE;
-  dialog->events->OnControlNotify(id, BN_CLICKED);
+  dialog->events->OnEnterKey();
   return TRUE;
 }
 
@@ -186,7 +183,7 @@ float XAlign(DWORD style) {
 
 }  // namespace
 
-DialogHandle GtkDialogDriver::CreateDialog(const DialogTemplate& resource, DialogHandle owner, DialogEvents* events) {
+DialogHandle GtkDialogDriver::BuildDialog(const DialogTemplate& resource, DialogHandle owner, DialogEvents* events) {
   if (!EnsureGtk()) return 0;
   auto dialog = std::make_unique<Dialog>();
   dialog->driver = this;

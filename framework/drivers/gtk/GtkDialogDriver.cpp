@@ -1,11 +1,13 @@
 // The GTK dialog driver: start-up of GTK, the modal loop, and the state of the controls.
 #include "framework/dlg/DialogConstants.h"
-#include "framework/drivers/gtk/Cp932Text.h"
+#include "framework/text/Cp932Utf8.h"
 #include "framework/drivers/gtk/GtkPlatform.h"
 #include "framework/text/FontAliases.h"
 
-// Last, for GLib's TRUE and FALSE macros.
 #include "framework/drivers/gtk/GtkDialogDriver.h"
+
+// Last, for GLib's TRUE and FALSE macros.
+#include <gtk/gtk.h>
 
 namespace fw {
 

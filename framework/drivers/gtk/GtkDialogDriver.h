@@ -9,8 +9,11 @@
 
 #include "framework/drivers/DialogDriver.h"
 
-// Last: GLib defines TRUE and FALSE as macros, which must not meet the framework's constants.
-#include <gtk/gtk.h>
+// GTK's types by name only: <gtk/gtk.h> defines TRUE and FALSE as macros, which must not meet the
+// framework's constants, so only the driver's own .cpp files include it, last.
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
+typedef struct _GMainLoop GMainLoop;
 
 namespace fw {
 
@@ -19,7 +22,7 @@ public:
   GtkDialogDriver() = default;
   ~GtkDialogDriver() override;
 
-  DialogHandle CreateDialog(const DialogTemplate& resource, DialogHandle owner, DialogEvents* events) override;
+  DialogHandle BuildDialog(const DialogTemplate& resource, DialogHandle owner, DialogEvents* events) override;
   int RunModal(DialogHandle dialog) override;
   void EndModal(DialogHandle dialog, int result) override;
   void DestroyDialog(DialogHandle dialog) override;
@@ -38,7 +41,7 @@ public:
   int ListGetCurSel(DialogHandle dialog, int id) override;
   int ListGetCount(DialogHandle dialog, int id) override;
   CString ListGetText(DialogHandle dialog, int id, int row) override;
-  int MessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) override;
+  int ShowMessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) override;
   bool GetOpenFileNames(DialogHandle owner, const FileOpenRequest& request, std::vector<CString>* paths) override;
 
   // A notification GTK's signal could not deliver at once; nothing if the dialog has closed since.

@@ -7,7 +7,7 @@
 
 namespace fw {
 
-DialogHandle HeadlessDialogDriver::CreateDialog(const DialogTemplate& resource, DialogHandle,
+DialogHandle HeadlessDialogDriver::BuildDialog(const DialogTemplate& resource, DialogHandle,
                                                 DialogEvents* events) {
   Dialog dialog;
   dialog.resource = &resource;
@@ -106,12 +106,7 @@ void HeadlessDialogDriver::SelectRow(DialogHandle handle, int id, int row) {
 void HeadlessDialogDriver::PressEnter(DialogHandle handle) {
   Dialog* dialog = Find(handle);
   if (!dialog || !dialog->running) return;
-  int id = IDOK;
-  for (const DialogItemTemplate& item : dialog->resource->items)
-    if (item.kind == DialogItemKind::DefPushButton) id = item.id;
-  // A disabled default button cannot be pressed by Enter either.
-  if (const Control* c = FindControl(handle, id); c && (!c->enabled || !c->visible)) return;
-  dialog->events->OnControlNotify(id, BN_CLICKED);
+  dialog->events->OnEnterKey();
 }
 
 void HeadlessDialogDriver::PressEscape(DialogHandle handle) {
@@ -222,7 +217,7 @@ CString HeadlessDialogDriver::ListGetText(DialogHandle handle, int id, int row) 
 
 // --- common dialogs
 
-int HeadlessDialogDriver::MessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) {
+int HeadlessDialogDriver::ShowMessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) {
   m_messages.push_back(RecordedMessage{owner != 0 ? owner : ActiveModal(), text, caption, type});
   if (m_messageAnswers.empty()) return IDOK;
   const int answer = m_messageAnswers.front();

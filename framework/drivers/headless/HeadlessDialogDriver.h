@@ -61,7 +61,7 @@ public:
   void QueueMessageAnswer(int answer) { m_messageAnswers.push_back(answer); }
 
   // DialogDriver
-  DialogHandle CreateDialog(const DialogTemplate& resource, DialogHandle owner, DialogEvents* events) override;
+  DialogHandle BuildDialog(const DialogTemplate& resource, DialogHandle owner, DialogEvents* events) override;
   int RunModal(DialogHandle dialog) override;
   void EndModal(DialogHandle dialog, int result) override;
   void DestroyDialog(DialogHandle dialog) override;
@@ -80,7 +80,7 @@ public:
   int ListGetCurSel(DialogHandle dialog, int id) override;
   int ListGetCount(DialogHandle dialog, int id) override;
   CString ListGetText(DialogHandle dialog, int id, int row) override;
-  int MessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) override;
+  int ShowMessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) override;
   bool GetOpenFileNames(DialogHandle owner, const FileOpenRequest& request, std::vector<CString>* paths) override;
 
 private:

@@ -66,7 +66,7 @@ const HeadlessWindow* HeadlessWindowDriver::DrawTarget(HWND target) const {
   return const_cast<HeadlessWindowDriver*>(this)->FindTarget(target);
 }
 
-HWND HeadlessWindowDriver::CreateWindow(const WindowCreateParams& params) {
+HWND HeadlessWindowDriver::CreateOwnWindow(const WindowCreateParams& params) {
   if (params.width < 0 || params.height < 0) return 0;
   HeadlessWindow w;
   w.hwnd = NewHandle();

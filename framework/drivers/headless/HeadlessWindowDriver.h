@@ -68,7 +68,7 @@ public:
   SIZE PrimaryScreenSize() override { return m_screen; }
   int LogicalDpiY() override { return m_dpi; }
   std::int64_t NowMs() override { return m_now; }
-  HWND CreateWindow(const WindowCreateParams& params) override;
+  HWND CreateOwnWindow(const WindowCreateParams& params) override;
   void DestroyWindow(HWND hwnd) override;
   void SetWindowTitle(HWND hwnd, const CString& title) override;
   HWND FirstTopLevelWindow() override;

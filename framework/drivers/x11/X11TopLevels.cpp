@@ -22,16 +22,23 @@ std::vector<Window> X11TopLevels::ChildrenTopFirst(Window window) {
   return out;
 }
 
-bool X11TopLevels::HasProperty(Window window, Atom property) {
-  Atom type = None;
-  int format = 0;
+bool X11TopLevels::GetProperty(Window window, Atom property, Atom type, long maxLongs, int* format,
+                               CString* value) {
+  Atom actual = None;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
   unsigned long before = m_errors.Count();
-  int status = XGetWindowProperty(m_display, window, property, 0, 0, False, AnyPropertyType, &type, &format, &items,
+  int status = XGetWindowProperty(m_display, window, property, 0, maxLongs, False, type, &actual, format, &items,
                                   &after, &data);
+  bool ok = status == Success && m_errors.CleanSince(before) && actual != None;
+  if (ok && value && *format == 8) *value = CString(reinterpret_cast<const char*>(data), static_cast<int>(items));
   if (data) XFree(data);
-  return status == Success && m_errors.CleanSince(before) && type != None;
+  return ok;
+}
+
+bool X11TopLevels::HasProperty(Window window, Atom property) {
+  int format = 0;
+  return GetProperty(window, property, AnyPropertyType, 0, &format, nullptr);
 }
 
 Window X11TopLevels::FindClient(Window window, int depth) {
@@ -73,18 +80,9 @@ Window X11TopLevels::Next(Window after) {
 }
 
 bool X11TopLevels::ReadProperty(Window window, Atom property, Atom type, CString* value) {
-  Atom actual = None;
   int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  unsigned long before = m_errors.Count();
   // Titles are short; 64 KiB of them is more than any window manager shows.
-  int status = XGetWindowProperty(m_display, window, property, 0, 16384, False, type, &actual, &format, &items,
-                                  &after, &data);
-  bool ok = status == Success && m_errors.CleanSince(before) && actual != None && format == 8;
-  if (ok) *value = CString(reinterpret_cast<const char*>(data), static_cast<int>(items));
-  if (data) XFree(data);
-  return ok;
+  return GetProperty(window, property, type, 16384, &format, value) && format == 8;
 }
 
 bool X11TopLevels::Title(Window window, CString* title) {

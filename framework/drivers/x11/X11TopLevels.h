@@ -30,6 +30,9 @@ private:
   Window Resolve(std::size_t index);
   Window FindClient(Window window, int depth);
   std::vector<Window> ChildrenTopFirst(Window window);
+  // XGetWindowProperty of at most `maxLongs` 32-bit units; false when the window or the property
+  // is missing. An 8-bit value is stored in `value` when one is given.
+  bool GetProperty(Window window, Atom property, Atom type, long maxLongs, int* format, CString* value);
   bool HasProperty(Window window, Atom property);
   bool ReadProperty(Window window, Atom property, Atom type, CString* value);
 

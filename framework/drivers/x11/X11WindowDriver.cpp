@@ -118,7 +118,7 @@ void X11WindowDriver::WatchTermination() {
   if (m_signalFd < 0) sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-HWND X11WindowDriver::CreateWindow(const WindowCreateParams& p) {
+HWND X11WindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
   if (m_lost) return 0;
   m_talked = true;
   int screen = DefaultScreen(m_display);

@@ -30,7 +30,7 @@ public:
   SIZE PrimaryScreenSize() override;
   int LogicalDpiY() override;
   std::int64_t NowMs() override;
-  HWND CreateWindow(const WindowCreateParams& params) override;
+  HWND CreateOwnWindow(const WindowCreateParams& params) override;
   void DestroyWindow(HWND hwnd) override;
   void SetWindowTitle(HWND hwnd, const CString& title) override;
   HWND FirstTopLevelWindow() override;

@@ -25,7 +25,7 @@ public:
     app.SetPlatform(fw::Platform{&driver, nullptr});
     app.SetCommandLine(args);
   }
-  ~HeadlessApp() { app.Ui().DestroyAll(); }
+  ~HeadlessApp() { app.Ui().DestroyEveryWindow(); }
 
   // Does everything that is due now.
   fw::LoopState Pump() { return app.PumpPending(); }

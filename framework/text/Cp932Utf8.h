@@ -1,4 +1,4 @@
-// The system's texts are code page 932 bytes and GTK's are UTF-8: conversions both ways.
+// Code page 932 <-> UTF-8 for whole texts, such as the dialogs' labels and what the user types.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@ namespace fw {
 
 // A byte that does not decode becomes U+FFFD, so a label never goes missing altogether.
 std::string Cp932ToUtf8(const CString& text);
-// What the user typed; a character code page 932 cannot hold becomes '?'.
+// A character code page 932 cannot hold, or bytes that are not UTF-8, become '?'.
 CString Utf8ToCp932(const char* utf8);
 
 }  // namespace fw

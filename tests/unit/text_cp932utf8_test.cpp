@@ -1,13 +1,13 @@
-// The GTK dialogs' text conversions: code page 932 labels to UTF-8, typed UTF-8 back.
+// Code page 932 <-> UTF-8 for the dialogs: labels to UTF-8, typed UTF-8 back.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "framework/drivers/gtk/Cp932Text.h"
+#include "framework/text/Cp932Utf8.h"
 
 namespace {
 
-TEST(Cp932Text, LabelsOfTheSettingsDialogBecomeTheirUtf8) {
+TEST(Cp932Utf8, LabelsOfTheSettingsDialogBecomeTheirUtf8) {
   const std::pair<const char*, const char*> cases[] = {
       {"Filez", "Filez"},
       {"\x83\x89\x83\x93\x83\x5F\x83\x80\x82\xC9\x95\x5C\x8E\xA6", "ランダムに表示"},
@@ -20,12 +20,12 @@ TEST(Cp932Text, LabelsOfTheSettingsDialogBecomeTheirUtf8) {
   for (auto [cp932, utf8] : cases) EXPECT_EQ(fw::Cp932ToUtf8(CString(cp932)), utf8) << utf8;
 }
 
-TEST(Cp932Text, UndecodableBytesBecomeReplacementCharactersAndTheRestSurvives) {
+TEST(Cp932Utf8, UndecodableBytesBecomeReplacementCharactersAndTheRestSurvives) {
   EXPECT_EQ(fw::Cp932ToUtf8(CString("a\xA0" "b")), "a\xEF\xBF\xBD" "b");  // 0xA0 is no character
   EXPECT_EQ(fw::Cp932ToUtf8(CString("x\x82")), "x\xEF\xBF\xBD");           // a lead byte cut off
 }
 
-TEST(Cp932Text, TypedTextComesBackAsCp932WithQuestionMarksForTheRest) {
+TEST(Cp932Utf8, TypedTextComesBackAsCp932WithQuestionMarksForTheRest) {
   EXPECT_EQ(fw::Utf8ToCp932("250"), "250");
   EXPECT_EQ(fw::Utf8ToCp932("秒"), "\x95\x62");
   EXPECT_EQ(fw::Utf8ToCp932("1€2"), "1?2");     // not in code page 932

@@ -1,0 +1,75 @@
+// Names the Windows headers define as macros (mostly the A/W pairs), kept here until the mingw-w64
+// headers are installed. A name of ours spelt like one stops the header check's build.
+#pragma once
+
+#define GRAVNEL_WINDOWS_MACRO(name) static_assert(false, #name " is a macro in the Windows headers")
+
+#define AppendMenu GRAVNEL_WINDOWS_MACRO(AppendMenu)
+#define CallWindowProc GRAVNEL_WINDOWS_MACRO(CallWindowProc)
+#define CharNext GRAVNEL_WINDOWS_MACRO(CharNext)
+#define CharUpper GRAVNEL_WINDOWS_MACRO(CharUpper)
+#define CopyFile GRAVNEL_WINDOWS_MACRO(CopyFile)
+#define CreateDC GRAVNEL_WINDOWS_MACRO(CreateDC)
+#define CreateDialog GRAVNEL_WINDOWS_MACRO(CreateDialog)
+#define CreateDirectory GRAVNEL_WINDOWS_MACRO(CreateDirectory)
+#define CreateEvent GRAVNEL_WINDOWS_MACRO(CreateEvent)
+#define CreateFile GRAVNEL_WINDOWS_MACRO(CreateFile)
+#define CreateFont GRAVNEL_WINDOWS_MACRO(CreateFont)
+#define CreateFontIndirect GRAVNEL_WINDOWS_MACRO(CreateFontIndirect)
+#define CreateMutex GRAVNEL_WINDOWS_MACRO(CreateMutex)
+#define CreateWindow GRAVNEL_WINDOWS_MACRO(CreateWindow)
+#define CreateWindowEx GRAVNEL_WINDOWS_MACRO(CreateWindowEx)
+#define DeleteFile GRAVNEL_WINDOWS_MACRO(DeleteFile)
+#define DialogBox GRAVNEL_WINDOWS_MACRO(DialogBox)
+#define DispatchMessage GRAVNEL_WINDOWS_MACRO(DispatchMessage)
+#define EnumFontFamilies GRAVNEL_WINDOWS_MACRO(EnumFontFamilies)
+#define ExtTextOut GRAVNEL_WINDOWS_MACRO(ExtTextOut)
+#define FindFirstFile GRAVNEL_WINDOWS_MACRO(FindFirstFile)
+#define FindResource GRAVNEL_WINDOWS_MACRO(FindResource)
+#define FindWindow GRAVNEL_WINDOWS_MACRO(FindWindow)
+#define FormatMessage GRAVNEL_WINDOWS_MACRO(FormatMessage)
+#define GetClassName GRAVNEL_WINDOWS_MACRO(GetClassName)
+#define GetCommandLine GRAVNEL_WINDOWS_MACRO(GetCommandLine)
+#define GetCurrentDirectory GRAVNEL_WINDOWS_MACRO(GetCurrentDirectory)
+#define GetFileAttributes GRAVNEL_WINDOWS_MACRO(GetFileAttributes)
+#define GetMessage GRAVNEL_WINDOWS_MACRO(GetMessage)
+#define GetModuleFileName GRAVNEL_WINDOWS_MACRO(GetModuleFileName)
+#define GetObject GRAVNEL_WINDOWS_MACRO(GetObject)
+#define GetOpenFileName GRAVNEL_WINDOWS_MACRO(GetOpenFileName)
+#define GetPrivateProfileString GRAVNEL_WINDOWS_MACRO(GetPrivateProfileString)
+#define GetProfileString GRAVNEL_WINDOWS_MACRO(GetProfileString)
+#define GetTempPath GRAVNEL_WINDOWS_MACRO(GetTempPath)
+#define GetTextExtentPoint32 GRAVNEL_WINDOWS_MACRO(GetTextExtentPoint32)
+#define GetTextFace GRAVNEL_WINDOWS_MACRO(GetTextFace)
+#define GetTextMetrics GRAVNEL_WINDOWS_MACRO(GetTextMetrics)
+#define GetUserName GRAVNEL_WINDOWS_MACRO(GetUserName)
+#define GetWindowLong GRAVNEL_WINDOWS_MACRO(GetWindowLong)
+#define LoadBitmap GRAVNEL_WINDOWS_MACRO(LoadBitmap)
+#define LoadCursor GRAVNEL_WINDOWS_MACRO(LoadCursor)
+#define LoadIcon GRAVNEL_WINDOWS_MACRO(LoadIcon)
+#define LoadImage GRAVNEL_WINDOWS_MACRO(LoadImage)
+#define LoadMenu GRAVNEL_WINDOWS_MACRO(LoadMenu)
+#define LoadString GRAVNEL_WINDOWS_MACRO(LoadString)
+#define lstrlen GRAVNEL_WINDOWS_MACRO(lstrlen)
+#define MessageBox GRAVNEL_WINDOWS_MACRO(MessageBox)
+#define MoveFile GRAVNEL_WINDOWS_MACRO(MoveFile)
+#define OutputDebugString GRAVNEL_WINDOWS_MACRO(OutputDebugString)
+#define PeekMessage GRAVNEL_WINDOWS_MACRO(PeekMessage)
+#define RegisterClass GRAVNEL_WINDOWS_MACRO(RegisterClass)
+#define RegisterClassEx GRAVNEL_WINDOWS_MACRO(RegisterClassEx)
+#define RemoveDirectory GRAVNEL_WINDOWS_MACRO(RemoveDirectory)
+#define SetCurrentDirectory GRAVNEL_WINDOWS_MACRO(SetCurrentDirectory)
+#define SetWindowLong GRAVNEL_WINDOWS_MACRO(SetWindowLong)
+#define StartDoc GRAVNEL_WINDOWS_MACRO(StartDoc)
+#define TextOut GRAVNEL_WINDOWS_MACRO(TextOut)
+#define WritePrivateProfileString GRAVNEL_WINDOWS_MACRO(WritePrivateProfileString)
+#define wsprintf GRAVNEL_WINDOWS_MACRO(wsprintf)
+
+// Members the platform's own class framework has under these names, which the system calls by
+// them (CDC::DrawText, CWnd::PostMessage): windows.h renames them alike in every file, so they stay.
+#define DefWindowProc DefWindowProcA
+#define DrawText DrawTextA
+#define GetWindowText GetWindowTextA
+#define PostMessage PostMessageA
+#define SendMessage SendMessageA
+#define SetWindowText SetWindowTextA
