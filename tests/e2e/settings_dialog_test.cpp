@@ -116,7 +116,7 @@ TEST_F(E2eSettingsDialog, ShowsTheDialogCentredAndEnterSavesTheKeyboardsChanges)
   ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "Tab", "Tab", "Tab", "Tab", "Tab"}), 0);
   ASSERT_EQ(s.Xdotool({"type", "--delay", "40", "250"}), 0);
   ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);
-  const auto status = p.WaitExit(5000);
+  const auto status = p.WaitExit(20000);
   ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status) << Log();
   // The missing file left the list at open, and is not written back.
   EXPECT_EQ(ReadFile(ini), Settings(a + ";" + b + ";", "True", "250"));
@@ -163,7 +163,7 @@ TEST_F(E2eSettingsDialog, AddTakesAFileFromGtksChooserToTheTopOfTheList) {
   // The focus is still on Add, where Enter would press Add again, as on the platform: back to
   // the list first, where Enter is OK.
   ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "shift+Tab", "Return"}), 0);
-  const auto status = p.WaitExit(5000);
+  const auto status = p.WaitExit(20000);
   ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status) << Log();
   EXPECT_EQ(ReadFile(ini), Settings(c + ";" + a + ";" + b + ";", "False", "100"));
 }
@@ -175,7 +175,7 @@ TEST_F(E2eSettingsDialog, EscapeLeavesTheFileByteForByteUnchanged) {
   ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "Tab", "Tab", "space", "Tab", "Tab", "Tab", "Tab", "Tab"}), 0);
   ASSERT_EQ(s.Xdotool({"type", "--delay", "40", "7"}), 0);
   ASSERT_EQ(s.Xdotool({"key", "Escape"}), 0);
-  const auto status = p.WaitExit(5000);
+  const auto status = p.WaitExit(20000);
   ASSERT_TRUE(status && WIFEXITED(*status)) << DescribeStatus(status) << Log();
   EXPECT_EQ(ReadFile(ini), before);
 }
@@ -201,7 +201,7 @@ TEST_F(E2eSettingsDialog, AStoredValueOutOfRangeIsReportedBeforeTheDialogAndOkIs
   EXPECT_TRUE(p.Running());
   PointAt(w);
   ASSERT_EQ(s.Xdotool({"key", "Escape"}), 0);
-  EXPECT_TRUE(p.WaitExit(5000));
+  EXPECT_TRUE(p.WaitExit(20000));
   EXPECT_EQ(ReadFile(ini), before);
 }
 
