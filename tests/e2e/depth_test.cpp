@@ -22,15 +22,17 @@ TEST(E2eDepth, SixteenBitScreenShowsThePictureInItsOwnPixelFormat) {
   const Visual* visual = DefaultVisual(dpy, DefaultScreen(dpy));
   const std::uint32_t red = static_cast<std::uint32_t>(visual->red_mask);      // 0xF800
   const std::uint32_t green = static_cast<std::uint32_t>(visual->green_mask);  // 0x07E0
+  // Time=0: the picture is drawn again on every tick, reading its file each time.
   const std::string pictures = s.WriteFile("pictures.txt",
-                                           "ForeColor=00FF00\r\nBackColor=0000FF\r\n"
+                                           "Time=0\r\nForeColor=00FF00\r\nBackColor=0000FF\r\n"
                                            "[MojieName=block]\r\nWWWWWWWW\r\nWWWWWWWW\r\n[END]\r\n");
+  e2e::FileOpens ticks(pictures);
   s.WriteSettings("[General]\r\nFilez=" + pictures + ";\r\nZooming=False\r\n");
   auto saver = s.Start({"/S"});
   ASSERT_TRUE(s.WaitForMappedWindowOf(saver)) << DescribeStatus(saver.WaitExit(0));
 
   bool shown = false;
-  for (int waited = 0; waited < 3000 && !shown; waited += 10) {
+  for (int waited = 0; waited < 10000 && !shown; waited += 10) {
     shown = s.Client().Capture(0, 0, 1, 1)[0] == red;
     if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -43,7 +45,7 @@ TEST(E2eDepth, SixteenBitScreenShowsThePictureInItsOwnPixelFormat) {
   }
   EXPECT_GT(text, 0) << "no text in the picture's colour";
   EXPECT_EQ(other, 0) << "pixels neither background nor text colour";
-  EXPECT_FALSE(saver.WaitExit(300)) << "the show ended by itself";
+  EXPECT_TRUE(ticks.WaitForMore(3)) << "the show ended by itself; " << DescribeStatus(saver.WaitExit(0));
 }
 
 TEST(E2eDepth, HostWithAlphaVisualGetsOpaquePixels) {
@@ -67,7 +69,7 @@ TEST(E2eDepth, HostWithAlphaVisualGetsOpaquePixels) {
   ASSERT_TRUE(s.WaitForWindowTitled(preview, "GravnelPreview")) << DescribeStatus(preview.WaitExit(0));
 
   unsigned long corner = 0;
-  for (int waited = 0; waited < 3000 && (corner & 0xFFFFFF) != 0xFF0000; waited += 10) {
+  for (int waited = 0; waited < 10000 && (corner & 0xFFFFFF) != 0xFF0000; waited += 10) {
     if (XImage* image = XGetImage(dpy, host, 0, 0, 1, 1, AllPlanes, ZPixmap)) {
       corner = XGetPixel(image, 0, 0);
       XDestroyImage(image);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "tests/e2e/support/SaverSession.h"
 
@@ -12,6 +13,9 @@ namespace {
 
 using e2e::DescribeStatus;
 using e2e::SaverSession;
+
+// A generous limit for an exit: a sanitizer's leak scan at the end takes what a loaded machine gives it.
+constexpr int kExitMs = 20000;
 
 bool ExitedWith(const std::optional<int>& status, int code) {
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
@@ -21,7 +25,7 @@ TEST(E2eSaver, ShowsABlackFullScreenWindowWithoutCursor) {
   SaverSession s(640, 480);
   // The show's only file holds no picture, so nothing is ever drawn over the black background
   // (otherwise the first picture arrives on the first tick, racing the capture below).
-  s.WriteSettings("[General]\nFilez=" + s.WriteFile("empty.txt", "no picture\n") + ";\n");
+  e2e::FileOpens ticks(s.WriteShowWithoutPictures());
   auto saver = s.Start({"/S"});
   auto w = s.WaitForMappedWindowOf(saver);
   ASSERT_TRUE(w) << "no window mapped; " << DescribeStatus(saver.WaitExit(0));
@@ -34,7 +38,7 @@ TEST(E2eSaver, ShowsABlackFullScreenWindowWithoutCursor) {
   // The top of the stacking order: nothing of another client covers it.
   EXPECT_EQ(s.Client().TopLevels().front().id, w->id);
 
-  saver.WaitExit(500);  // let it tick a few times
+  ASSERT_TRUE(ticks.WaitForMore(5)) << "the show does not tick; " << DescribeStatus(saver.WaitExit(0));
   ASSERT_TRUE(saver.Running());
   auto pixels = s.Client().Capture(0, 0, 640, 480);
   ASSERT_EQ(pixels.size(), 640u * 480u);
@@ -63,7 +67,7 @@ TEST_P(E2eSaverInput, EndsTheProcess) {
   auto saver = s.Start({"/S"});
   ASSERT_TRUE(s.WaitForMappedWindowOf(saver));
   ASSERT_EQ(s.Xdotool(GetParam().xdotool), 0);
-  auto status = saver.WaitExit(3000);
+  auto status = saver.WaitExit(kExitMs);
   EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status);
   EXPECT_TRUE(s.Client().WindowsOf(saver.Pid()).empty());
 }
@@ -82,12 +86,14 @@ class E2eSaverSystemKey : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(E2eSaverSystemKey, DoesNotEndTheProcessButALaterKeyDoes) {
   SaverSession s;
+  e2e::FileOpens ticks(s.WriteShowWithoutPictures());
   auto saver = s.Start({"/S"});
   ASSERT_TRUE(s.WaitForMappedWindowOf(saver));
   ASSERT_EQ(s.Xdotool(GetParam().xdotool), 0);
-  EXPECT_FALSE(saver.WaitExit(700)) << "a system key closed the saver";
+  // The key reached the loop before its next tick; a show that still ticks three times was not closed.
+  EXPECT_TRUE(ticks.WaitForMore(3)) << "a system key closed the saver; " << DescribeStatus(saver.WaitExit(0));
   ASSERT_EQ(s.Xdotool({"key", "a"}), 0);  // the grab still delivers input
-  EXPECT_TRUE(ExitedWith(saver.WaitExit(3000), 0));
+  EXPECT_TRUE(ExitedWith(saver.WaitExit(kExitMs), 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(System, E2eSaverSystemKey,
@@ -97,32 +103,44 @@ INSTANTIATE_TEST_SUITE_P(System, E2eSaverSystemKey,
 
 TEST(E2eSaver, InitialPointerPositionDoesNotCloseAOnePixelMoveDoes) {
   SaverSession s;
+  e2e::FileOpens ticks(s.WriteShowWithoutPictures());
   ASSERT_EQ(s.Xdotool({"mousemove", "100", "120"}), 0);
   auto saver = s.Start({"/S"});
   ASSERT_TRUE(s.WaitForMappedWindowOf(saver));
-  EXPECT_FALSE(saver.WaitExit(700)) << "closed without the mouse moving";
+  EXPECT_TRUE(ticks.WaitForMore(3)) << "closed without the mouse moving; " << DescribeStatus(saver.WaitExit(0));
   ASSERT_EQ(s.Xdotool({"mousemove_relative", "--", "0", "1"}), 0);
-  auto status = saver.WaitExit(3000);
+  auto status = saver.WaitExit(kExitMs);
   EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status);
 }
 
-TEST(E2eSaver, SigtermEndsItWithinASecondWithStatusZero) {
+// What ends a running show from outside, and how the process must end then.
+struct EndCase {
+  const char* name;
+  void (*end)(SaverSession&, e2e::ChildProcess&);
+  std::optional<int> exitCode;  // none: any normal exit, as long as it is no crash
+};
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class E2eSaverEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(E2eSaverEnd, EndsTheProcessWithoutACrash) {
   SaverSession s;
   auto saver = s.Start({"/S"});
   ASSERT_TRUE(s.WaitForMappedWindowOf(saver));
-  saver.Signal(SIGTERM);
-  auto status = saver.WaitExit(1000);
-  EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status);
+  GetParam().end(s, saver);
+  const auto status = saver.WaitExit(kExitMs);
+  ASSERT_TRUE(status) << "still running";
+  ASSERT_TRUE(WIFEXITED(*status)) << DescribeStatus(status);
+  if (GetParam().exitCode) {
+    EXPECT_EQ(WEXITSTATUS(*status), *GetParam().exitCode);
+  }
 }
 
-TEST(E2eSaver, LosingTheServerEndsItWithinASecondWithoutACrash) {
-  SaverSession s;
-  auto saver = s.Start({"/S"});
-  ASSERT_TRUE(s.WaitForMappedWindowOf(saver));
-  s.Server().Kill();
-  auto status = saver.WaitExit(1000);
-  ASSERT_TRUE(status) << "still running after the server went away";
-  EXPECT_TRUE(WIFEXITED(*status)) << DescribeStatus(status);
-}
+INSTANTIATE_TEST_SUITE_P(
+    FromOutside, E2eSaverEnd,
+    ::testing::Values(EndCase{"Sigterm", [](SaverSession&, e2e::ChildProcess& p) { p.Signal(SIGTERM); }, 0},
+                      EndCase{"LosingTheServer", [](SaverSession& s, e2e::ChildProcess&) { s.Server().Kill(); },
+                              std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -72,11 +72,11 @@ protected:
     return *w;
   }
 
-  // With no window manager the keyboard goes to the window under the pointer; GTK takes keys once
-  // it has seen the pointer come in, so the keys wait a moment after the move.
+  // With no window manager the keyboard goes to the window under the pointer. The keys come from
+  // another connection than the move, so the move must be done (--sync waits until the server
+  // has the pointer there) before they are sent; the server then hands them over in order.
   void PointAt(const e2e::WindowInfo& w) {
-    s.Xdotool({"mousemove", std::to_string(w.x + w.width / 2), std::to_string(w.y + w.height - 5)});
-    usleep(200 * 1000);
+    s.Xdotool({"mousemove", "--sync", std::to_string(w.x + w.width / 2), std::to_string(w.y + w.height - 5)});
   }
 
   // What the program printed, for a failure's message.
@@ -116,7 +116,7 @@ TEST_F(E2eSettingsDialog, ShowsTheDialogCentredAndEnterSavesTheKeyboardsChanges)
   ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "Tab", "Tab", "Tab", "Tab", "Tab"}), 0);
   ASSERT_EQ(s.Xdotool({"type", "--delay", "40", "250"}), 0);
   ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);
-  const auto status = p.WaitExit(5000);
+  const auto status = p.WaitExit(20000);
   ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status) << Log();
   // The missing file left the list at open, and is not written back.
   EXPECT_EQ(ReadFile(ini), Settings(a + ";" + b + ";", "True", "250"));
@@ -132,9 +132,15 @@ TEST_F(E2eSettingsDialog, AddTakesAFileFromGtksChooserToTheTopOfTheList) {
   auto chooser = s.Client().WaitForWindow(
       [&](const e2e::WindowInfo& i) { return i.pid == p.Pid() && i.title == "Open" && i.mapped; }, 10000);
   ASSERT_TRUE(chooser) << DescribeStatus(p.WaitExit(0)) << Log();
-  usleep(500 * 1000);  // the chooser sizes itself once shown, then is kept within the screen
-  for (const e2e::WindowInfo& i : s.Client().WindowsOf(p.Pid()))
-    if (i.id == chooser->id) chooser = i;
+  // The chooser sizes itself once shown, then is kept within the screen.
+  const auto within = [](const e2e::WindowInfo& i) {
+    return i.x >= 0 && i.y >= 0 && i.x + i.width <= 1024 && i.y + i.height <= 768;
+  };
+  for (int waited = 0; waited < 10000 && !within(*chooser); waited += 50) {
+    usleep(50 * 1000);
+    for (const e2e::WindowInfo& i : s.Client().WindowsOf(p.Pid()))
+      if (i.id == chooser->id) chooser = i;
+  }
   EXPECT_LE(chooser->x + chooser->width, 1024);
   EXPECT_LE(chooser->y + chooser->height, 768);
   EXPECT_GE(chooser->x, 0);
@@ -157,7 +163,7 @@ TEST_F(E2eSettingsDialog, AddTakesAFileFromGtksChooserToTheTopOfTheList) {
   // The focus is still on Add, where Enter would press Add again, as on the platform: back to
   // the list first, where Enter is OK.
   ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "shift+Tab", "Return"}), 0);
-  const auto status = p.WaitExit(5000);
+  const auto status = p.WaitExit(20000);
   ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status) << Log();
   EXPECT_EQ(ReadFile(ini), Settings(c + ";" + a + ";" + b + ";", "False", "100"));
 }
@@ -169,7 +175,7 @@ TEST_F(E2eSettingsDialog, EscapeLeavesTheFileByteForByteUnchanged) {
   ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "Tab", "Tab", "space", "Tab", "Tab", "Tab", "Tab", "Tab"}), 0);
   ASSERT_EQ(s.Xdotool({"type", "--delay", "40", "7"}), 0);
   ASSERT_EQ(s.Xdotool({"key", "Escape"}), 0);
-  const auto status = p.WaitExit(5000);
+  const auto status = p.WaitExit(20000);
   ASSERT_TRUE(status && WIFEXITED(*status)) << DescribeStatus(status) << Log();
   EXPECT_EQ(ReadFile(ini), before);
 }
@@ -195,7 +201,7 @@ TEST_F(E2eSettingsDialog, AStoredValueOutOfRangeIsReportedBeforeTheDialogAndOkIs
   EXPECT_TRUE(p.Running());
   PointAt(w);
   ASSERT_EQ(s.Xdotool({"key", "Escape"}), 0);
-  EXPECT_TRUE(p.WaitExit(5000));
+  EXPECT_TRUE(p.WaitExit(20000));
   EXPECT_EQ(ReadFile(ini), before);
 }
 

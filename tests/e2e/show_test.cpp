@@ -1,6 +1,6 @@
 // The real program showing pictures on a private X server: a picture's colours centred where the
-// scale arithmetic puts it, the next picture after Time + 1 ticks, and a preview that draws only
-// into its host window and ends soon after the host is destroyed.
+// scale arithmetic puts it, the pictures in their order and round again, and a preview that draws
+// only into its host window and ends within two ticks of the host's destruction.
 //
 // Framework headers first: Xlib's macros (from the harness) would rename their names.
 #include "framework/text/FreeTypeTextDriver.h"
@@ -72,14 +72,17 @@ struct Box {
   }
 };
 
-// Waits until `pred` holds for the pixel at (x, y); the time it first did.
-std::optional<Clock::time_point> WaitForPixel(SaverSession& s, int x, int y, std::uint32_t colour, int timeoutMs) {
+// A generous limit for what the show does within a few ticks, on a loaded machine under the sanitizers.
+constexpr int kShowMs = 10000;
+
+// Waits until the pixel at (x, y) has the colour; false when it has not after timeoutMs.
+bool WaitForPixel(SaverSession& s, int x, int y, std::uint32_t colour, int timeoutMs = kShowMs) {
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (Clock::now() < end) {
-    if (s.Client().Capture(x, y, 1, 1)[0] == colour) return Clock::now();
+    if (s.Client().Capture(x, y, 1, 1)[0] == colour) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return std::nullopt;
+  return false;
 }
 
 // Both ways of presenting: shared memory where the server has it, else XPutImage.
@@ -93,7 +96,7 @@ TEST_P(E2eShowPresenting, PictureColoursCentredWhereTheArithmeticSays) {
   WriteSettings(s, "ForeColor=00FF00\r\nBackColor=0000FF\r\n" + PictureFile(kHouse), {"Zooming=False"});
   auto saver = s.Start({"/S"});
   ASSERT_TRUE(s.WaitForMappedWindowOf(saver)) << DescribeStatus(saver.WaitExit(0));
-  ASSERT_TRUE(WaitForPixel(s, 0, 0, kRed, 3000)) << "the picture's background never showed";
+  ASSERT_TRUE(WaitForPixel(s, 0, 0, kRed)) << "the picture's background never showed";
 
   // The same engine measures and draws the lines, so the test knows the bitmap and its ink.
   fw::FreeTypeTextDriver engine;
@@ -149,36 +152,53 @@ INSTANTIATE_TEST_SUITE_P(SharedMemoryAndPlain, E2eShowPresenting,
                          ::testing::Values(std::vector<std::string>{},
                                            std::vector<std::string>{"-extension", "MIT-SHM"}));
 
-TEST(E2eShow, NextPictureAfterTimePlusOneTicks) {
+// The background colours the pixel at (x, y) shows, each once as it comes, until `count` have come
+// (the window's black before the first picture is not one of them).
+std::vector<std::uint32_t> ColoursSeen(SaverSession& s, int x, int y, std::size_t count, int timeoutMs) {
+  std::vector<std::uint32_t> seen;
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (seen.size() < count && Clock::now() < end) {
+    const std::uint32_t px = s.Client().Capture(x, y, 1, 1)[0];
+    if (px != 0 && (seen.empty() || seen.back() != px)) seen.push_back(px);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return seen;
+}
+
+// How many ticks a picture stays is the unit tests' business (they count them exactly); here the
+// real timers and files bring the pictures in their order, and the first again when the show
+// comes round to the file once more. Each stays six ticks, long enough for every one to be seen.
+TEST(E2eShow, PicturesFollowInTheirOrderAndComeRound) {
   SaverSession s(320, 240);
-  WriteSettings(s, "Time=9\r\nBackColor=0000FF\r\n" + PictureFile(kHouse) + "BackColor=FF0000\r\n" + PictureFile(kHouse), {});
+  WriteSettings(s,
+                "Time=5\r\nBackColor=0000FF\r\n" + PictureFile(kHouse) + "BackColor=FF0000\r\n" + PictureFile(kHouse) +
+                    "BackColor=00FF00\r\n" + PictureFile(kHouse),
+                {});
   auto saver = s.Start({"/S"});
-  const auto red = WaitForPixel(s, 0, 0, kRed, 3000);
-  ASSERT_TRUE(red) << DescribeStatus(saver.WaitExit(0));
-  const auto blue = WaitForPixel(s, 0, 0, kBlue, 3000);
-  ASSERT_TRUE(blue);
-  // Ten ticks of 100 ms. The exact count is the unit tests' business; here the margins allow for
-  // a busy machine (a capture seen late, a timer message delayed) under the sanitizers.
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*blue - *red).count();
-  EXPECT_GE(ms, 850);
-  EXPECT_LE(ms, 1300);
+  const std::vector<std::uint32_t> want{kRed, kBlue, kGreen, kRed, kBlue};
+  const std::vector<std::uint32_t> seen = ColoursSeen(s, 0, 0, want.size(), 6 * kShowMs);
+  EXPECT_EQ(seen, want) << "background colours in the order they came; " << DescribeStatus(saver.WaitExit(0));
+  EXPECT_TRUE(saver.Running()) << DescribeStatus(saver.WaitExit(0));
 }
 
 class E2ePreviewShow : public ::testing::TestWithParam<bool> {};
 
 // The host at (10, 10) shows the picture; nothing else on the screen changes; once the host is
-// destroyed the process ends within two ticks, also when its files hold no picture at all and it
-// therefore never draws.
+// destroyed the show ends within two ticks, also when its files hold no picture at all and it
+// therefore never draws. Its one file is read again on every tick (no picture, or one of Time=0),
+// so the file's opens count the ticks.
 TEST_P(E2ePreviewShow, DrawsOnlyIntoTheHostAndEndsWhenItGoes) {
   const bool pictures = GetParam();
   SaverSession s(400, 300);
-  WriteSettings(s, pictures ? "BackColor=0000FF\r\n" + PictureFile(kHouse) : std::string("no picture here\r\n"), {});
+  WriteSettings(s, pictures ? "Time=0\r\nBackColor=0000FF\r\n" + PictureFile(kHouse) : std::string("no picture here\r\n"),
+                {});
+  e2e::FileOpens ticks(s.Home().Path() + "/pictures.txt");
   Window host = s.Client().CreateHost(200, 150, "Display settings");
   auto preview = s.Start({"/P", std::to_string(host)});
   ASSERT_TRUE(s.WaitForWindowTitled(preview, "GravnelPreview")) << DescribeStatus(preview.WaitExit(0)) << "; "
                                                                  << ProgramLog(s);
   if (pictures) {
-    ASSERT_TRUE(WaitForPixel(s, 10, 10, kRed, 3000)) << "the host never showed the picture";
+    ASSERT_TRUE(WaitForPixel(s, 10, 10, kRed)) << "the host never showed the picture";
     const auto screen = s.Client().Capture(0, 0, 400, 300);
     int inside = 0, outsideChanged = 0;
     for (int y = 0; y < 300; ++y)
@@ -191,26 +211,24 @@ TEST_P(E2ePreviewShow, DrawsOnlyIntoTheHostAndEndsWhenItGoes) {
     EXPECT_GT(inside, 200 * 150 / 2);
     EXPECT_EQ(outsideChanged, 0);
   } else {
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(ticks.WaitForMore(4)) << "the show does not tick; " << ProgramLog(s);
     EXPECT_EQ(s.Client().Capture(10, 10, 1, 1)[0], 0xFFFFFFu) << "drew without a picture; " << ProgramLog(s);
   }
   ASSERT_TRUE(preview.Running()) << DescribeStatus(preview.WaitExit(0)) << "; " << ProgramLog(s);
+  ASSERT_TRUE(ticks.WaitForMore(1)) << "the show does not tick; " << ProgramLog(s);
   const long pid = preview.Pid();
-  const auto gone = Clock::now();
+  const int ticksBefore = ticks.Count();
   s.Client().DestroyHost(host);
   // The show ends when its own window goes; what the process does after that (library
-  // finalisers, a sanitizer's leak scan) takes what a loaded machine gives it and is not the
-  // show's timing.
-  const bool closed = s.Client().WaitForNoWindow([pid](const e2e::WindowInfo& w) { return w.pid == pid; }, 2000);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - gone).count();
-  const auto status = preview.WaitExit(5000);
-  const auto exitMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - gone).count();
+  // finalisers, a sanitizer's leak scan) takes what a loaded machine gives it.
+  const bool closed = s.Client().WaitForNoWindow([pid](const e2e::WindowInfo& w) { return w.pid == pid; }, kShowMs);
+  const int ticksAfter = ticks.Count() - ticksBefore;
+  const auto status = preview.WaitExit(2 * kShowMs);
   ASSERT_TRUE(closed) << "its window stayed after the host window was destroyed; " << ProgramLog(s);
-  ASSERT_TRUE(status) << "still running " << exitMs << " ms after the host window was destroyed; " << ProgramLog(s);
+  ASSERT_TRUE(status) << "still running after the host window was destroyed; " << ProgramLog(s);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status) << "; " << ProgramLog(s);
-  // Two ticks and the close request's round through the loop (about 100-200 ms here, sanitizers
-  // included; the margin is for a busy machine).
-  EXPECT_LE(ms, 450) << "its window went " << ms << " ms after its host";
+  // A tick that had asked for the host before it went may still read the file; the next ends the show.
+  EXPECT_LE(ticksAfter, 2) << "the show went on for " << ticksAfter << " ticks after its host went";
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutPictures, E2ePreviewShow, ::testing::Values(false, true));

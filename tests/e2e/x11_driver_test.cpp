@@ -161,7 +161,7 @@ TEST_F(X11DriverTest, CloseRequestOnlyToWindowsThatTakeIt) {
   EXPECT_TRUE(driver->PostCloseToForeignWindow(takes));
   EXPECT_FALSE(driver->PostCloseToForeignWindow(refuses));
   EXPECT_FALSE(driver->PostCloseToForeignWindow(0x7ffff0));  // no such window
-  for (int i = 0; i < 100 && client.CloseRequestsReceived() == 0; ++i) usleep(10000);
+  for (int i = 0; i < 1000 && client.CloseRequestsReceived() == 0; ++i) usleep(10000);
   EXPECT_EQ(client.CloseRequestsReceived(), 1);
 }
 

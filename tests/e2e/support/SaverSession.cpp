@@ -26,6 +26,12 @@ void SaverSession::WriteSettings(const std::string& bytes) const {
   if (!out) throw std::runtime_error("cannot write the settings file");
 }
 
+std::string SaverSession::WriteShowWithoutPictures() const {
+  const std::string file = WriteFile("no-pictures.txt", "no picture here\r\n");
+  WriteSettings("[General]\r\nFilez=" + file + ";\r\n");
+  return file;
+}
+
 std::string SaverSession::Binary() {
   if (const char* env = std::getenv("GRAVNEL_BINARY"); env && *env) return env;
 #ifdef GRAVNEL_BINARY

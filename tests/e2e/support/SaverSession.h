@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/e2e/support/ChildProcess.h"
+#include "tests/e2e/support/FileOpens.h"
 #include "tests/e2e/support/TempDir.h"
 #include "tests/e2e/support/XClient.h"
 #include "tests/e2e/support/XvfbServer.h"
@@ -37,6 +38,9 @@ public:
   // The settings file (Gravnel.ini in the configuration directory), e.g.
   // "[General]\r\nFilez=/path/a.txt;\r\n".
   void WriteSettings(const std::string& bytes) const;
+  // Settings whose one file holds no picture: the show draws nothing and reads that file again
+  // on every tick (count them with FileOpens). The file's path.
+  std::string WriteShowWithoutPictures() const;
 
   // The program with these arguments (after its name); its output goes to a log in HOME.
   ChildProcess Start(const std::vector<std::string>& args);
