@@ -44,7 +44,7 @@ HEADER_RULES = [
      ["framework/drivers/gtk/**"], PRODUCT, []),
     ("freetype", r"<ft2build\.h>|<freetype/|^FT_\w+$", ["framework/text/**"], PRODUCT, []),
     ("fontconfig", r"<fontconfig/", ["framework/text/**"], PRODUCT, []),
-    ("iconv", r"<iconv\.h>", ["framework/text/TextDecoder.cpp"], PRODUCT, []),
+    ("iconv", r"<iconv\.h>", ["framework/text/IconvConverter.cpp"], PRODUCT, []),
     ("intrinsics", r"<\w*intrin\.h>", ["**/*.cpp"], EVERYTHING, []),
     ("posix", POSIX_HEADERS, ["framework/drivers/**"] + CORE_POSIX_FILES, PRODUCT, []),
 ]
