@@ -3,8 +3,8 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "framework/core/Types.h"
 
@@ -75,9 +75,11 @@ CString operator+(const CString& a, const CString& b);
 CString operator+(const CString& a, const char* b);
 CString operator+(const char* a, const CString& b);
 
-bool operator==(const CString& a, const CString& b);
-bool operator==(const CString& a, const char* b);
-bool operator==(const char* a, const CString& b);
+// Texts are equal as characters exactly when they are equal byte for byte, so equality needs no
+// decoding; inline, as a picture file's every line is compared with "[END]".
+inline bool operator==(const CString& a, const CString& b) { return a.View() == b.View(); }
+inline bool operator==(const CString& a, const char* b) { return a.View() == std::string_view(b == nullptr ? "" : b); }
+inline bool operator==(const char* a, const CString& b) { return b == a; }
 bool operator<(const CString& a, const CString& b);
 
 // The C library's multibyte comparison for code page 932: a lead byte and its trail byte compare
