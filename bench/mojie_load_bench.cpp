@@ -2,7 +2,8 @@
 // LoadMojieFile, beside floors measured in the same run (the file's lines read with ReadString and
 // nothing kept, and fresh memory of the file's size written once, which keeping the texts must do).
 // GRAVNEL_BENCH_ONCE=1 loads the file once in this fresh process, prints the time and exits, for
-// the first load of a show and for measuring peak memory from outside.
+// the first load of a show and for measuring peak memory from outside; GRAVNEL_BENCH_ONCE=strings
+// measures the floor of that first load.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -155,8 +156,25 @@ BENCHMARK(BM_TouchFreshMemory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
+// What keeping the texts costs at least in a fresh process: strings of a picture's size, as
+// many as fill the file's size, copied into fresh memory. Each page of it is faulted in once.
+double FreshStrings(long long size) {
+  constexpr int kPictureBytes = 950;
+  const CString picture('w', kPictureBytes);
+  auto start = std::chrono::steady_clock::now();
+  CStringArray texts;
+  for (long long done = 0; done < size; done += kPictureBytes) texts.Add(picture);
+  benchmark::DoNotOptimize(texts.GetSize());
+  return Milliseconds(start);
+}
+
 int main(int argc, char** argv) {
   const char* once = std::getenv("GRAVNEL_BENCH_ONCE");
+  if (once != nullptr && std::strcmp(once, "strings") == 0) {
+    const long long size = PrepareFile(BenchFile());
+    std::printf("%.3f ms: file-sized texts as strings in fresh memory\n", FreshStrings(size));
+    return 0;
+  }
   if (once != nullptr && once[0] == '1') {
     const std::string path = BenchFile();
     const long long size = PrepareFile(path);

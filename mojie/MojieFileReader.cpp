@@ -66,6 +66,7 @@ void ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& infos) 
     if (!inside) {
       inside = ApplyOutsideLine(line, current);
     } else if (line == "[END]") {
+      // A copy of the exact size: the collected text keeps its room for the next picture.
       texts.Add(text);
       infos.Add(current);
       text.Empty();

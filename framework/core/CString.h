@@ -50,9 +50,17 @@ public:
   int Compare(const CString& other) const;
 
   CString& operator=(const char* text);
-  CString& operator+=(const CString& other);
+  // Inline, and growing geometrically, so that a text built line by line costs little more than
+  // copying its bytes once.
+  CString& operator+=(const CString& other) {
+    m_data += other.m_data;
+    return *this;
+  }
   CString& operator+=(const char* text);
-  CString& operator+=(char ch);
+  CString& operator+=(char ch) {
+    m_data += ch;
+    return *this;
+  }
   void Append(const char* bytes, int length) { m_data.append(bytes, static_cast<std::size_t>(length)); }
   // Replaces the content, reusing the storage when it is large enough, so that refilling a list
   // of strings costs no allocation.
