@@ -50,8 +50,7 @@ public:
   int Compare(const CString& other) const;
 
   CString& operator=(const char* text);
-  // Inline, and growing geometrically, so that a text built line by line costs little more than
-  // copying its bytes once.
+  // Inline and growing geometrically: a text built line by line costs little more than its bytes.
   CString& operator+=(const CString& other) {
     m_data += other.m_data;
     return *this;
@@ -62,14 +61,12 @@ public:
     return *this;
   }
   void Append(const char* bytes, int length) { m_data.append(bytes, static_cast<std::size_t>(length)); }
-  // Replaces the content, reusing the storage when it is large enough, so that refilling a list
-  // of strings costs no allocation.
+  // Replaces the content, reusing the storage when it is large enough: a file read line by line
+  // into one string allocates only for its longest line.
   void Assign(std::string_view bytes) { m_data.assign(bytes); }
   // Bytes the string can hold without allocating.
   int GetAllocLength() const { return static_cast<int>(m_data.capacity()); }
 
-  // Room for at least `length` bytes, so that appending many lines does not reallocate.
-  void Preallocate(int length) { m_data.reserve(static_cast<std::size_t>(length)); }
   void Format(LPCTSTR format, ...);
 
   std::string_view View() const { return m_data; }
