@@ -2,10 +2,6 @@
 // thread, calls InitInstance once and runs the message loop while the main window lives.
 #pragma once
 
-// Before the __argv macro below, which would otherwise rewrite the C library's declarations of
-// execve and its kin in any header included after this one.
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -35,8 +31,6 @@ public:
   const fw::Platform& GetPlatform() const { return m_platform; }
   void SetCommandLine(int argc, char** argv);
   void SetCommandLine(const std::vector<std::string>& args);
-  int ArgCount() const { return static_cast<int>(m_args.size()); }
-  char** ArgVector() { return m_argv.data(); }
 
   // The whole life of the program: InitInstance, then Run when it said TRUE. The exit code.
   int RunApplication();
@@ -56,8 +50,7 @@ private:
 CWinApp* AfxGetApp();
 void AfxPostQuitMessage(int nExitCode);
 
-// The program's argument count and vector, as the C run-time library of the platform offers them.
-int AfxGetArgc();
-char** AfxGetArgv();
-#define __argc (AfxGetArgc())
-#define __argv (AfxGetArgv())
+// The program's argument count and vector, in the variables where the platform's C run-time
+// library keeps them: the command line last given to an application.
+extern int __argc;
+extern char** __argv;
