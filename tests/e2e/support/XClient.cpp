@@ -134,9 +134,9 @@ bool XClient::CursorIsBlank() {
   return blank;
 }
 
-Window XClient::CreateHost(int width, int height, const std::string& title) {
+Window XClient::CreateHost(int width, int height, const std::string& title, int x, int y) {
   int screen = DefaultScreen(m_display);
-  Window w = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 10, 10, static_cast<unsigned>(width),
+  Window w = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), x, y, static_cast<unsigned>(width),
                                  static_cast<unsigned>(height), 0, WhitePixel(m_display, screen),
                                  WhitePixel(m_display, screen));
   XStoreName(m_display, w, title.c_str());

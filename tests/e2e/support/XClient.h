@@ -45,7 +45,7 @@ public:
 
   // A mapped top-level window of this client that takes WM_DELETE_WINDOW, like a settings
   // panel's preview area; it stays until DestroyHost.
-  Window CreateHost(int width, int height, const std::string& title);
+  Window CreateHost(int width, int height, const std::string& title, int x = 10, int y = 10);
   void DestroyHost(Window window);
   // Close requests (WM_DELETE_WINDOW) that reached this client's windows so far.
   int CloseRequestsReceived();
