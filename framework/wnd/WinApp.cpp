@@ -34,6 +34,8 @@ CWinApp::~CWinApp() {
   }
 }
 
+BOOL CWinApp::InitApplication() { return TRUE; }
+
 BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() { return m_nExitCode; }
@@ -66,9 +68,19 @@ int CWinApp::Run() {
 int CWinApp::RunApplication() {
   if (!InitInstance()) {
     if (m_pMainWnd) m_pMainWnd->DestroyWindow();
-    return ExitInstance();
+    return ExitWithoutLoop();
   }
   return Run();
+}
+
+int CWinApp::ExitWithoutLoop() {
+  if (m_ui.Queue().QuitPosted()) m_nExitCode = m_ui.Queue().QuitCode();
+  return ExitInstance();
+}
+
+void CWinApp::SetHostWindowText(const char* text) {
+  m_hasHostWindow = text != nullptr;
+  m_hostWindow = text ? text : "";
 }
 
 void CWinApp::SetCommandLine(int argc, char** argv) {
@@ -92,3 +104,7 @@ void AfxPostQuitMessage(int nExitCode) {
   if (CWinApp* app = AfxGetApp()) app->Ui().Queue().PostQuit(nExitCode);
 }
 
+const char* AfxGetHostWindowText() {
+  CWinApp* app = AfxGetApp();
+  return app ? app->HostWindowText() : nullptr;
+}
