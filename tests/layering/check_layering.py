@@ -71,6 +71,9 @@ INTERFACE_HOMES = {}
 # Back ends the system must not name (it reaches them only through the framework).
 BACKENDS = ["framework/drivers/*/**"]
 
+# Headers the build writes (CMakeLists.txt), which every folder may include.
+GENERATED = ["GravnelConfig.h"]
+
 SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".ipp", ".c", ".cc", ".cpp", ".cxx")
 SKIP = ["tests/layering/fixtures/**", "build*/**", ".git/**"]
 
@@ -186,7 +189,7 @@ def check(root):
                 if matches(name, BACKENDS):
                     report(path, line, "system", f"{name} is a back end; the system reaches it through the "
                                                  "framework")
-                elif not name.startswith("framework/") and top_folder(name) not in SYSTEM:
+                elif not name.startswith("framework/") and top_folder(name) not in SYSTEM and name not in GENERATED:
                     report(path, line, "system", f"{name} is outside framework/ and the system's folders")
     return problems
 
