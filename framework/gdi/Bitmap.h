@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/drivers/PendingFill.h"
 #include "framework/drivers/Surface.h"
 #include "framework/gdi/GdiObject.h"
 
@@ -21,9 +20,7 @@ public:
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
-  // The store with its pending fill: drawing calls write that fill when they need the pixels;
-  // anything else that reads them calls WritePending (SurfaceFill.h) first.
-  Surface AsSurface() { return Surface{m_pixels.get(), m_width, m_height, m_width, &m_pending}; }
+  Surface AsSurface() { return Surface{m_pixels.get(), m_width, m_height, m_width}; }
   bool IsStock() const override { return m_stock; }
 
 private:
@@ -31,10 +28,7 @@ private:
   int m_width;
   int m_height;
   bool m_stock;
-  // A new bitmap is black, as the platform's are. The black is pending rather than written: the
-  // picture's bitmap is filled with its background before anything else, which covers it.
-  std::unique_ptr<std::uint32_t[]> m_pixels;
-  PendingFill m_pending;
+  std::unique_ptr<std::uint32_t[]> m_pixels;  // black when new, as the platform's bitmaps are
 };
 
 }  // namespace fw

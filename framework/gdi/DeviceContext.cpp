@@ -1,24 +1,14 @@
 // Device contexts and the platform's calls that create, select into, fill, stretch and release them.
 #include "framework/gdi/DeviceContext.h"
 
-#include <algorithm>
 #include <new>
 
+#include "framework/core/RectOps.h"
 #include "framework/drivers/WindowDriver.h"
 #include "framework/gdi/StretchSurface.h"
 #include "framework/gdi/SurfaceFill.h"
 
 namespace fw {
-namespace {
-
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
-}  // namespace
 
 DeviceContext::DeviceContext(const Platform& platform, bool memory, HWND target, const Surface& surface)
     : m_platform(&platform), m_memory(memory), m_target(target), m_surface(surface) {
@@ -52,15 +42,7 @@ RECT DeviceContext::Bounds() const {
   return RECT{0, 0, s.width, s.height};
 }
 
-void DeviceContext::AddDirty(const RECT& r) {
-  if (IsEmpty(r)) return;
-  if (IsEmpty(m_dirty)) {
-    m_dirty = r;
-    return;
-  }
-  m_dirty = RECT{std::min(m_dirty.left, r.left), std::min(m_dirty.top, r.top),
-                 std::max(m_dirty.right, r.right), std::max(m_dirty.bottom, r.bottom)};
-}
+void DeviceContext::AddDirty(const RECT& r) { m_dirty = Union(m_dirty, r); }
 
 GdiObject* DeviceContext::Select(GdiObject* object) {
   GdiObject* previous = nullptr;
@@ -81,14 +63,11 @@ GdiObject* DeviceContext::Select(GdiObject* object) {
   return previous;
 }
 
-void FillSolid(HDC hdc, const RECT& rect, COLORREF color) {
+void FillRectWithColor(HDC hdc, const RECT& rect, COLORREF color) {
   if (hdc == nullptr) return;
-  const Surface s = hdc->Pixels();
   const RECT r = Intersect(rect, hdc->Bounds());
   if (IsEmpty(r)) return;
-  // A window's fill waits for whatever comes next: the show's clear is mostly overwritten by
-  // the picture stretched onto it.
-  DeferFill(s, r, PixelFromColor(color), hdc->GetPlatform().workers);
+  FillSurface(hdc->Pixels(), r, PixelFromColor(color));
   hdc->AddDirty(r);
 }
 
@@ -98,9 +77,6 @@ HDC GetDC(HWND hwnd) { return fw::DeviceContext::ForWindow(fw::CurrentPlatform()
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
   if (hdc == nullptr || hdc->IsMemory() || hdc->Target() != hwnd) return 0;
-  // Every device context of the window sees one store: what any of them left pending is
-  // written before the window is shown any of it.
-  fw::WritePending(hdc->Pixels(), hdc->GetPlatform().workers);
   const RECT dirty = hdc->Dirty();
   if (dirty.right > dirty.left && dirty.bottom > dirty.top) hdc->GetPlatform().windows->EndDraw(hwnd, dirty);
   delete hdc;
@@ -155,8 +131,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
   const fw::Surface from = src->Pixels();
   if (to.pixels == nullptr || from.pixels == nullptr) return FALSE;
   RECT written;
-  if (!fw::StretchSurface(to, dest->Bounds(), x, y, width, height, from, xSrc, ySrc, widthSrc, heightSrc, &written,
-                          dest->GetPlatform().workers))
+  if (!fw::StretchSurface(to, dest->Bounds(), x, y, width, height, from, xSrc, ySrc, widthSrc, heightSrc, &written))
     return FALSE;
   dest->AddDirty(written);
   return TRUE;

@@ -83,7 +83,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
 
 namespace fw {
 // Fills a rectangle (clipped to the context) with one colour.
-void FillSolid(HDC hdc, const RECT& rect, COLORREF color);
+void FillRectWithColor(HDC hdc, const RECT& rect, COLORREF color);
 // The platform the application object carries; every handle-creating call without a device
 // context to copy it from starts here.
 const Platform& CurrentPlatform();

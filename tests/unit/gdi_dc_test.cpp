@@ -200,4 +200,23 @@ TEST_F(GdiDc, StretchBetweenContextsKeepsColours) {
   EXPECT_EQ(r.left, 4); EXPECT_EQ(r.top, 4); EXPECT_EQ(r.right, 8); EXPECT_EQ(r.bottom, 6);
 }
 
+// A new bitmap is black, as the platform's are: wherever nothing was drawn it shows black.
+TEST_F(GdiDc, ANewBitmapIsBlackWhereNothingWasDrawn) {
+  HDC screen = fw::DeviceContext::ForWindow(platform, kScreen);
+  fw::FillRectWithColor(screen, RECT{0, 0, 64, 48}, RGB(255, 255, 255));
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP fresh = CreateCompatibleBitmap(mem, 8, 6);
+  HGDIOBJ old = SelectObject(mem, fresh);
+  fw::FillRectWithColor(mem, RECT{0, 0, 3, 2}, kRed);
+  ASSERT_TRUE(StretchBlt(screen, 10, 10, 8, 6, mem, 0, 0, 8, 6, SRCCOPY));
+  ASSERT_EQ(ReleaseDC(kScreen, screen), 1);
+  for (int y = 10; y < 16; ++y)
+    for (int x = 10; x < 18; ++x)
+      EXPECT_EQ(windows.At(kScreen, x, y), x < 13 && y < 12 ? kRedPixel : 0u) << x << "," << y;
+  EXPECT_EQ(windows.At(kScreen, 0, 0), 0xFFFFFFu);
+  SelectObject(mem, old);
+  DeleteObject(fresh);
+  DeleteDC(mem);
+}
+
 }  // namespace

@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 
-#include "framework/drivers/PendingFill.h"
 #include "framework/drivers/x11/X11ErrorTrap.h"
 #include "framework/drivers/x11/X11Presenter.h"
 #include "framework/drivers/x11/X11PutImagePresenter.h"
@@ -39,7 +38,6 @@ private:
   };
   struct Target {
     Segment segment;
-    PendingFill pending;  // of the segment's pixels, shared by the window's device contexts
     GC gc = nullptr;
   };
 
