@@ -179,8 +179,6 @@ struct BareScreen {
     attrs.override_redirect = True;
     win = XCreateWindow(dpy, RootWindow(dpy, scr), 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
                         CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attrs);
-    XMapWindow(dpy, win);
-    XSync(dpy, False);
     img = XShmCreateImage(dpy, DefaultVisual(dpy, scr), static_cast<unsigned>(DefaultDepth(dpy, scr)), ZPixmap,
                           nullptr, &info, static_cast<unsigned>(w), static_cast<unsigned>(h));
     info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(img->bytes_per_line) * img->height, IPC_CREAT | 0600);
@@ -200,6 +198,13 @@ struct BareScreen {
     XDestroyImage(img);
     XDestroyWindow(dpy, win);
     XCloseDisplay(dpy);
+  }
+  // Shown only while its benchmark runs: the show's window under it would otherwise be hidden,
+  // which makes the show's puts cheaper than they are.
+  void Show(bool on) const {
+    if (on) XMapRaised(dpy, win);
+    else XUnmapWindow(dpy, win);
+    XSync(dpy, False);
   }
   std::uint32_t* Pixels() const { return reinterpret_cast<std::uint32_t*>(img->data); }
   void Put() const {
@@ -226,12 +231,20 @@ void BM_PresentOurs(benchmark::State& state, Bench* b) {
   }
 }
 
+BareScreen& TheBareScreen(const Bench* b) {
+  // Made once: a new segment's first writes fault its pages in, which no tick of the show pays.
+  static BareScreen screen(b->screen.cx, b->screen.cy);
+  return screen;
+}
+
 void BM_PresentBareShm(benchmark::State& state, Bench* b) {
-  BareScreen screen(b->screen.cx, b->screen.cy);
+  const BareScreen& screen = TheBareScreen(b);
+  screen.Show(true);
   for (auto _ : state) {
     screen.Put();
     XSync(screen.dpy, False);
   }
+  screen.Show(false);
 }
 
 // The screen's clear: ours and pixman's, into a store of the screen's size.
@@ -293,7 +306,8 @@ void BM_TextReference(benchmark::State& state, Bench* b) {
 // scale onto the screen and a bare XShmPutImage, sent as the show sends its picture; the server's
 // read of the previous one is waited for outside the timing, as for the show's tick.
 void BM_ReferenceTick(benchmark::State& state, Bench* b) {
-  BareScreen screen(b->screen.cx, b->screen.cy);
+  const BareScreen& screen = TheBareScreen(b);
+  screen.Show(true);
   ReferenceText text(b);
   const MojiePlacement p = ScreenPlacement(b, screen.width, screen.height);
   pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, b->bw, b->bh, text.bitmap.data(), b->bw * 4);
@@ -304,17 +318,21 @@ void BM_ReferenceTick(benchmark::State& state, Bench* b) {
                               pixman_double_to_fixed(static_cast<double>(b->bh) / p.height));
   pixman_image_set_transform(src, &t);
   pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-  for (auto _ : state) {
-    state.PauseTiming();
-    XSync(screen.dpy, False);
-    state.ResumeTiming();
+  const auto tick = [&] {
     pixman_fill(screen.Pixels(), screen.img->bytes_per_line / 4, 32, 0, 0, screen.width, screen.height, 0xFFFFFF);
     text.Draw();
     pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, out, 0, 0, 0, 0, p.x, p.y, p.width, p.height);
     screen.Put();
     XFlush(screen.dpy);
+  };
+  tick();
+  for (auto _ : state) {
+    state.PauseTiming();
+    XSync(screen.dpy, False);
+    state.ResumeTiming();
+    tick();
   }
-  XSync(screen.dpy, False);
+  screen.Show(false);
   pixman_image_unref(src);
   pixman_image_unref(out);
 }

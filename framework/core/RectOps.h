@@ -15,6 +15,11 @@ constexpr RECT Intersect(const RECT& a, const RECT& b) {
               std::min(a.bottom, b.bottom)};
 }
 
+constexpr bool Covers(const RECT& outer, const RECT& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
 // The smallest rectangle holding both; an empty one adds nothing.
 constexpr RECT Union(const RECT& a, const RECT& b) {
   if (IsEmpty(a)) return b;

@@ -9,8 +9,9 @@ Bitmap::Bitmap(int width, int height, bool stock)
     : m_width(width), m_height(height), m_stock(stock),
       // An empty bitmap has no store at all, so drawing calls see there is nothing to draw from.
       m_pixels(width > 0 && height > 0
-                   ? new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]()
-                   : nullptr) {}
+                   ? new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]
+                   : nullptr),
+      m_held{RECT{0, 0, width, height}, 0u} {}
 
 Bitmap* Bitmap::Create(int width, int height, bool stock) {
   if (width < 0 || height < 0) return nullptr;

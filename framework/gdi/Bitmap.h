@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/drivers/Surface.h"
+#include "framework/gdi/SurfaceFill.h"
 #include "framework/gdi/GdiObject.h"
 
 namespace fw {
@@ -20,7 +21,14 @@ public:
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
-  Surface AsSurface() { return Surface{m_pixels.get(), m_width, m_height, m_width}; }
+  // The pixels, every fill written, for code that reads them.
+  Surface AsSurface() {
+    WriteHeld(Store(), &m_held);
+    return Store();
+  }
+  // For the drawing calls, which write what is held when they need it.
+  Surface Store() const { return Surface{m_pixels.get(), m_width, m_height, m_width}; }
+  HeldFill* Held() { return &m_held; }
   bool IsStock() const override { return m_stock; }
 
 private:
@@ -28,7 +36,10 @@ private:
   int m_width;
   int m_height;
   bool m_stock;
-  std::unique_ptr<std::uint32_t[]> m_pixels;  // black when new, as the platform's bitmaps are
+  std::unique_ptr<std::uint32_t[]> m_pixels;
+  // A new bitmap is black, as the platform's are; held back, as the picture's bitmap is filled
+  // with its background before anything else.
+  HeldFill m_held;
 };
 
 }  // namespace fw

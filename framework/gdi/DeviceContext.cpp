@@ -1,6 +1,7 @@
 // Device contexts and the platform's calls that create, select into, fill, stretch and release them.
 #include "framework/gdi/DeviceContext.h"
 
+#include <map>
 #include <new>
 
 #include "framework/core/RectOps.h"
@@ -9,16 +10,40 @@
 #include "framework/gdi/SurfaceFill.h"
 
 namespace fw {
+namespace {
+
+// Every device context of a window draws into the one store its driver keeps, so a fill that one
+// of them holds back is kept here, per store, while any context of that store lives.
+struct WindowStore {
+  HeldFill held;
+  int contexts = 0;
+};
+
+std::map<const std::uint32_t*, WindowStore>& WindowStores() {
+  static std::map<const std::uint32_t*, WindowStore> stores;
+  return stores;
+}
+
+}  // namespace
 
 DeviceContext::DeviceContext(const Platform& platform, bool memory, HWND target, const Surface& surface)
     : m_platform(&platform), m_memory(memory), m_target(target), m_surface(surface) {
   Select(GetStockObject(SYSTEM_FONT));
   if (memory) Select(GetStockObject(DEFAULT_BITMAP));
+  if (!memory && surface.pixels != nullptr) {
+    WindowStore& store = WindowStores()[surface.pixels];
+    ++store.contexts;
+    m_windowHeld = &store.held;
+  }
 }
 
 DeviceContext::~DeviceContext() {
   if (m_font != nullptr) --m_font->selectCount;
   if (m_bitmap != nullptr) --m_bitmap->selectCount;
+  if (m_windowHeld != nullptr) {
+    auto it = WindowStores().find(m_surface.pixels);
+    if (--it->second.contexts == 0) WindowStores().erase(it);
+  }
 }
 
 DeviceContext* DeviceContext::ForWindow(const Platform& platform, HWND target) {
@@ -34,7 +59,12 @@ DeviceContext* DeviceContext::ForMemory(const Platform& platform) {
 
 Surface DeviceContext::Pixels() const {
   if (!m_memory) return m_surface;
-  return m_bitmap != nullptr ? m_bitmap->AsSurface() : Surface{};
+  return m_bitmap != nullptr ? m_bitmap->Store() : Surface{};
+}
+
+HeldFill* DeviceContext::Held() const {
+  if (!m_memory) return m_windowHeld;
+  return m_bitmap != nullptr ? m_bitmap->Held() : nullptr;
 }
 
 RECT DeviceContext::Bounds() const {
@@ -67,7 +97,8 @@ void FillRectWithColor(HDC hdc, const RECT& rect, COLORREF color) {
   if (hdc == nullptr) return;
   const RECT r = Intersect(rect, hdc->Bounds());
   if (IsEmpty(r)) return;
-  FillSurface(hdc->Pixels(), r, PixelFromColor(color));
+  // Held back for whatever comes next: the show's clear is mostly overwritten by the picture.
+  HoldFill(hdc->Pixels(), hdc->Held(), r, PixelFromColor(color));
   hdc->AddDirty(r);
 }
 
@@ -77,6 +108,7 @@ HDC GetDC(HWND hwnd) { return fw::DeviceContext::ForWindow(fw::CurrentPlatform()
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
   if (hdc == nullptr || hdc->IsMemory() || hdc->Target() != hwnd) return 0;
+  fw::WriteHeld(hdc->Pixels(), hdc->Held());  // the window is shown nothing held back
   const RECT dirty = hdc->Dirty();
   if (dirty.right > dirty.left && dirty.bottom > dirty.top) hdc->GetPlatform().windows->EndDraw(hwnd, dirty);
   delete hdc;
@@ -130,9 +162,13 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
   const fw::Surface to = dest->Pixels();
   const fw::Surface from = src->Pixels();
   if (to.pixels == nullptr || from.pixels == nullptr) return FALSE;
+  fw::WriteHeld(from, src->Held());  // the source is read
   RECT written;
   if (!fw::StretchSurface(to, dest->Bounds(), x, y, width, height, from, xSrc, ySrc, widthSrc, heightSrc, &written))
     return FALSE;
+  // Every pixel of `written` was written without being read: a fill held back for the
+  // destination, older than the stretch, is needed only around it.
+  if (!fw::IsEmpty(written)) fw::WriteHeldOutside(to, dest->Held(), written);
   dest->AddDirty(written);
   return TRUE;
 }

@@ -1,4 +1,4 @@
-// Solid fills with wide stores.
+// Solid fills with wide stores, and the rules that keep a held-back fill exact.
 #include "framework/gdi/SurfaceFill.h"
 
 #include <cstddef>
@@ -43,16 +43,60 @@ __attribute__((target("avx2"))) void FillRowAvx2(std::uint32_t* p, std::size_t n
 }
 #endif
 
-}  // namespace
+bool g_hold = true;
 
-void FillSurface(const Surface& s, const RECT& area, std::uint32_t pixel) {
-  if (IsEmpty(area)) return;
+// Fills `area` but the columns [skip.left, skip.right) of the rows [skip.top, skip.bottom).
+void FillAround(const Surface& s, const RECT& area, const RECT& skip, std::uint32_t pixel) {
   auto fill = FillRow;
 #if defined(GRAVNEL_HAVE_AVX2_FILL)
   if (VectorLevelInUse() == VectorLevel::Avx2) fill = FillRowAvx2;
 #endif
-  const std::size_t width = static_cast<std::size_t>(area.right - area.left);
-  for (LONG y = area.top; y < area.bottom; ++y) fill(s.Row(y) + area.left, width, pixel);
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    std::uint32_t* row = s.Row(y);
+    if (y < skip.top || y >= skip.bottom) {
+      fill(row + area.left, static_cast<std::size_t>(area.right - area.left), pixel);
+      continue;
+    }
+    if (skip.left > area.left) fill(row + area.left, static_cast<std::size_t>(skip.left - area.left), pixel);
+    if (area.right > skip.right) fill(row + skip.right, static_cast<std::size_t>(area.right - skip.right), pixel);
+  }
 }
+
+}  // namespace
+
+void FillSurface(const Surface& s, const RECT& area, std::uint32_t pixel) {
+  if (!IsEmpty(area)) FillAround(s, area, RECT{}, pixel);
+}
+
+void HoldFill(const Surface& s, HeldFill* held, const RECT& area, std::uint32_t pixel) {
+  if (IsEmpty(area)) return;
+  if (held == nullptr || !g_hold) {
+    WriteHeld(s, held);
+    FillSurface(s, area, pixel);
+    return;
+  }
+  if (!IsEmpty(held->area) && !Covers(area, held->area)) {
+    if (held->pixel == pixel && Covers(held->area, area)) return;  // already held, same colour
+    FillSurface(s, held->area, held->pixel);
+  }
+  *held = HeldFill{area, pixel};
+}
+
+void WriteHeld(const Surface& s, HeldFill* held) {
+  if (held == nullptr || IsEmpty(held->area)) return;
+  const HeldFill h = *held;
+  *held = HeldFill{};
+  FillSurface(s, h.area, h.pixel);
+}
+
+void WriteHeldOutside(const Surface& s, HeldFill* held, const RECT& covered) {
+  if (held == nullptr || IsEmpty(held->area)) return;
+  const HeldFill h = *held;
+  *held = HeldFill{};
+  const RECT c = Intersect(h.area, covered);
+  FillAround(s, h.area, IsEmpty(c) ? RECT{} : c, h.pixel);
+}
+
+void SetFillsHeld(bool on) { g_hold = on; }
 
 }  // namespace fw

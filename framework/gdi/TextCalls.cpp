@@ -27,6 +27,14 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT /*format: only 
   const RECT clip = fw::Intersect(*rect, hdc->Bounds());
   fw::Surface surface = hdc->Pixels();
   const bool canDraw = surface.pixels != nullptr && !fw::IsEmpty(clip);
+  // Text drawn onto a held fill of its own background colour (the picture's bitmap, filled just
+  // before) finds its cells holding that colour once the fill is written, so they are not
+  // filled a second time: the same pixels, one pass fewer over the whole picture.
+  fw::HeldFill* held = hdc->Held();
+  const bool cellsFilled = canDraw && held != nullptr && !fw::IsEmpty(held->area) &&
+                           held->pixel == fw::PixelFromColor(hdc->bkColor) && fw::Covers(held->area, clip);
+  // Glyphs are drawn pixel by pixel over what the store holds, so a held fill goes first.
+  if (canDraw) fw::WriteHeld(surface, held);
 
   int y = rect->top;
   int lines = 0;
@@ -39,7 +47,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT /*format: only 
     if (last && start == end && lines > 0) break;
     const fw::MnemonicLine line = fw::ApplyMnemonicPrefix(all.substr(start, end - start));
     if (canDraw && y < clip.bottom && y + lineHeight > clip.top) {
-      engine->DrawLine(surface, clip, rect->left, y, font, line.bytes, hdc->textColor, hdc->bkColor, true,
+      engine->DrawLine(surface, clip, rect->left, y, font, line.bytes, hdc->textColor, hdc->bkColor, !cellsFilled,
                        line.underlineAt);
       const int width = engine->MeasureText(font, line.bytes).cx;
       hdc->AddDirty(fw::Intersect(RECT{rect->left, y, rect->left + width, y + lineHeight}, clip));

@@ -35,11 +35,11 @@ TEST_F(GdiDc, ReleasePresentsOnlyTheDrawnArea) {
   dc.Attach(hdc);
   dc.FillSolidRect(10, 5, 4, 3, kRed);
   dc.FillSolidRect(60, 40, 100, 100, kRed);  // clipped at the surface's edge
+  dc.Detach();
+  EXPECT_EQ(ReleaseDC(kScreen, hdc), 1);
   EXPECT_EQ(windows.At(kScreen, 10, 5), kRedPixel);
   EXPECT_EQ(windows.At(kScreen, 63, 47), kRedPixel);
   EXPECT_EQ(windows.At(kScreen, 9, 5), 0u);
-  dc.Detach();
-  EXPECT_EQ(ReleaseDC(kScreen, hdc), 1);
   ASSERT_EQ(windows.windows[kScreen].presented.size(), 1u);
   const RECT r = windows.windows[kScreen].presented[0];
   EXPECT_EQ(r.left, 10); EXPECT_EQ(r.top, 5); EXPECT_EQ(r.right, 64); EXPECT_EQ(r.bottom, 48);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/core/RectOps.h"
 #include "framework/gdi/CDC.h"
 #include "framework/text/FreeTypeTextDriver.h"
 #include "gdi_fakes.h"
@@ -77,6 +78,43 @@ TEST_F(GdiText, MnemonicIsMeasuredButNotDrawn) {
     for (int y = 0; y < 16; ++y)
       if (windows.At(0, x, y) != 0u) lastLit = x;
   EXPECT_EQ(lastLit, drawnWidth - 1);
+}
+
+// A picture's text is drawn onto its background filled just before; its cells then already hold
+// that colour and are not filled again. The pixels must be those of text drawn with its cells
+// filled, as on a bitmap whose fill was written before (two halves, so none is held).
+TEST_F(GdiText, TextOnItsJustFilledBackgroundDrawsTheSamePixels) {
+  const char text[] = "\x8e\x52\x81\x40\x8e\x9a &A\n\x81\x41\x81\x42. \x83\x6d\n\n\xc9\x81\x50 end\n";
+  constexpr int kW = 120, kH = 70;
+  const COLORREF ink = RGB(10, 20, 30), ground = RGB(0xEF, 0xEE, 0xED);
+  auto draw = [&](bool inHalves) {
+    CDC mem;
+    mem.CreateCompatibleDC(&dc);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, kW, kH);
+    CBitmap* oldBitmap = mem.SelectObject(&bitmap);
+    CFont* oldFont = mem.SelectObject(&font);
+    mem.SetTextColor(ink);
+    mem.SetBkColor(ground);
+    if (inHalves) {
+      mem.FillSolidRect(0, 0, kW / 2, kH, ground);
+      mem.FillSolidRect(kW / 2, 0, kW - kW / 2, kH, ground);
+    } else {
+      mem.FillSolidRect(0, 0, kW, kH, ground);
+    }
+    RECT r{2, 3, kW - 4, kH};
+    mem.DrawText(text, static_cast<int>(sizeof text - 1), &r, 0);
+    const fw::Surface s = static_cast<HBITMAP>(bitmap.m_hObject)->AsSurface();
+    std::vector<std::uint32_t> pixels(s.pixels, s.pixels + kW * kH);
+    mem.SelectObject(oldFont);
+    mem.SelectObject(oldBitmap);
+    return pixels;
+  };
+  const std::vector<std::uint32_t> once = draw(false), halves = draw(true);
+  EXPECT_TRUE(once == halves);
+  // The text was drawn at all: some ink, and the background around it.
+  EXPECT_NE(std::count(once.begin(), once.end(), fw::PixelFromColor(ink)), 0);
+  EXPECT_EQ(once[0], fw::PixelFromColor(ground));
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ void X11ShmPresenter::End(Window window, const RECT& dirty) {
   Target& t = it->second;
   const RECT r = Intersect(dirty, RECT{0, 0, t.segment.width, t.segment.height});
   if (IsEmpty(r) || !t.gc) return;
+  t.segment.putSerial = NextRequest(m_display);
   XShmPutImage(m_display, window, t.gc, t.segment.image, r.left, r.top, r.left, r.top,
                static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top), False);
   // The server reads the segment some time after this returns. The picture is on its way; the
@@ -123,6 +124,12 @@ void X11ShmPresenter::End(Window window, const RECT& dirty) {
 
 void X11ShmPresenter::AwaitRead(Segment* segment) {
   if (!segment->pending) return;
+  // Any reply to a later request (the window's attributes, asked just before) shows the put
+  // was handled, so the common case needs no round trip of its own.
+  if (LastKnownRequestProcessed(m_display) >= segment->putSerial) {
+    segment->pending = false;
+    return;
+  }
   // Requests are handled in order: once the round trip is back, the put has been read.
   XSync(m_display, False);
   segment->pending = false;

@@ -35,6 +35,7 @@ private:
     int width = 0;
     int height = 0;
     bool pending = false;  // a put of this segment the server may not have read yet
+    unsigned long putSerial = 0;  // that put's request number
   };
   struct Target {
     Segment segment;
