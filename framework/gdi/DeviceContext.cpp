@@ -110,7 +110,7 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
   if (hdc == nullptr || hdc->IsMemory() || hdc->Target() != hwnd) return 0;
   fw::WriteHeld(hdc->Pixels(), hdc->Held());  // the window is shown nothing held back
   const RECT dirty = hdc->Dirty();
-  if (dirty.right > dirty.left && dirty.bottom > dirty.top) hdc->GetPlatform().windows->EndDraw(hwnd, dirty);
+  if (!fw::IsEmpty(dirty)) hdc->GetPlatform().windows->EndDraw(hwnd, dirty);
   delete hdc;
   return 1;
 }
