@@ -11,7 +11,11 @@
 
 #include "framework/core/VectorLevel.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
 #define GRAVNEL_HAVE_AVX2_PATH 1
 #endif
 
@@ -64,63 +68,39 @@ bool MakeAxis(std::int64_t d, std::int64_t dn, std::int64_t s, std::int64_t sn, 
   return true;
 }
 
-// Pixels four (SSE2) or eight (AVX2) at a time, loaded and stored unaligned; one body serves
-// both levels, compiled once for each.
-typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
-typedef std::uint32_t Pixels8 __attribute__((vector_size(32)));
-
-// out[k] = the AND of rows[0..count)[k], most of a shrink's work: the source rows one destination
-// row covers, or a table row from the one before. `out` may be rows[0] but overlaps no other.
-template <typename V, int Count>
-inline __attribute__((always_inline)) void AndOf(std::uint32_t* out, const std::uint32_t* const* rows, std::size_t n) {
-  constexpr std::size_t kLanes = sizeof(V) / sizeof(std::uint32_t);
+// out[k] = a[k] & b[k], most of a shrink's work. `out` may be `a` but never overlaps `b` otherwise.
+void AndRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::size_t n) {
   std::size_t k = 0;
-  for (; k + kLanes <= n; k += kLanes) {
-    V v, w;
-    std::memcpy(&v, rows[0] + k, sizeof v);
-    for (int r = 1; r < Count; ++r) {
-      std::memcpy(&w, rows[r] + k, sizeof w);
-      v &= w;
-    }
-    std::memcpy(out + k, &v, sizeof v);
+#if defined(__SSE2__)
+  for (; k + 8 <= n; k += 8) {
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k + 4));
+    const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+    const __m128i y1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_and_si128(x0, y0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 4), _mm_and_si128(x1, y1));
   }
-  for (; k < n; ++k) {
-    std::uint32_t v = rows[0][k];
-    for (int r = 1; r < Count; ++r) v &= rows[r][k];
-    out[k] = v;
-  }
+#endif
+  for (; k < n; ++k) out[k] = a[k] & b[k];
 }
 
-// Two rows, or three in one pass: text shrunk into a preview covers two or three source rows per
-// destination row, and each pass over the row costs as much as the AND itself.
-struct Ands {
-  void (*two)(std::uint32_t*, const std::uint32_t* const*, std::size_t);
-  void (*three)(std::uint32_t*, const std::uint32_t* const*, std::size_t);
-};
-
-void AndOf2(std::uint32_t* out, const std::uint32_t* const* rows, std::size_t n) { AndOf<Pixels4, 2>(out, rows, n); }
-void AndOf3(std::uint32_t* out, const std::uint32_t* const* rows, std::size_t n) { AndOf<Pixels4, 3>(out, rows, n); }
 #if defined(GRAVNEL_HAVE_AVX2_PATH)
-__attribute__((target("avx2"))) void AndOf2Avx2(std::uint32_t* out, const std::uint32_t* const* rows, std::size_t n) {
-  AndOf<Pixels8, 2>(out, rows, n);
-}
-__attribute__((target("avx2"))) void AndOf3Avx2(std::uint32_t* out, const std::uint32_t* const* rows, std::size_t n) {
-  AndOf<Pixels8, 3>(out, rows, n);
+__attribute__((target("avx2"))) void AndRowsAvx2(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b,
+                                                  std::size_t n) {
+  std::size_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k));
+    const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k + 8));
+    const __m256i y0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
+    const __m256i y1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k + 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_and_si256(x0, y0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k + 8), _mm256_and_si256(x1, y1));
+  }
+  AndRows(out + k, a + k, b + k, n - k);
 }
 #endif
 
-Ands ChosenAnds() {
-#if defined(GRAVNEL_HAVE_AVX2_PATH)
-  if (VectorLevelInUse() == VectorLevel::Avx2) return Ands{AndOf2Avx2, AndOf3Avx2};
-#endif
-  return Ands{AndOf2, AndOf3};
-}
-
-// out[k] = a[k] & b[k].
-void AndRows(const Ands& ands, std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::size_t n) {
-  const std::uint32_t* rows[] = {a, b};
-  ands.two(out, rows, n);
-}
+using AndRowsFn = void (*)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::size_t);
 
 // The horizontal AND of a shrink, made from rows of a table built per source row with vector
 // passes, so that the per-pixel part is a lookup without branches whatever the mix of span
@@ -138,8 +118,8 @@ public:
   static constexpr int kTopLevel = 3;
 
   // `spans` in source coordinates, `first`..`end` the source columns they lie in.
-  RowShrinker(const std::vector<Span>& spans, int first, int end, const Ands& ands)
-      : m_n(static_cast<std::size_t>(end - first)), m_ands(ands) {
+  RowShrinker(const std::vector<Span>& spans, int first, int end, AndRowsFn andRows)
+      : m_n(static_cast<std::size_t>(end - first)), m_andRows(andRows) {
     int longest = 1;
     for (const Span& s : spans) longest = std::max(longest, s.end - s.begin);
     m_exact = longest <= kExact;
@@ -178,7 +158,7 @@ public:
       // Row L - 1 from row L - 2 and the pixel L - 1 further on; valid for x <= m_n - L.
       for (int len = 2; len <= m_rows; ++len) {
         const std::size_t l = static_cast<std::size_t>(len);
-        if (m_n >= l) AndRows(m_ands, t + (l - 1) * m_n, t + (l - 2) * m_n, t + (l - 1), m_n - l + 1);
+        if (m_n >= l) m_andRows(t + (l - 1) * m_n, t + (l - 2) * m_n, t + (l - 1), m_n - l + 1);
       }
       for (std::size_t k = 0; k < n; ++k) out[k] = t[from[k]];
       return;
@@ -186,7 +166,7 @@ public:
     // Row p from row p - 1 at x and at x + 2^(p-1); valid for x <= m_n - 2^p.
     for (int p = 1; p < m_rows; ++p) {
       const std::size_t half = std::size_t{1} << (p - 1);
-      if (m_n >= 2 * half) AndRows(m_ands, t + p * m_n, t + (p - 1) * m_n, t + (p - 1) * m_n + half, m_n - 2 * half + 1);
+      if (m_n >= 2 * half) m_andRows(t + p * m_n, t + (p - 1) * m_n, t + (p - 1) * m_n + half, m_n - 2 * half + 1);
     }
     const std::size_t* to = m_to.data();
     if (!m_long) {
@@ -203,7 +183,7 @@ public:
 
 private:
   std::size_t m_n;
-  Ands m_ands;
+  AndRowsFn m_andRows;
   bool m_exact = false;
   bool m_long = false;
   int m_rows = 1;
@@ -229,7 +209,10 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
                 &rows))
     return true;
 
-  const Ands ands = ChosenAnds();
+  AndRowsFn andRows = AndRows;
+#if defined(GRAVNEL_HAVE_AVX2_PATH)
+  if (VectorLevelInUse() == VectorLevel::Avx2) andRows = AndRowsAvx2;
+#endif
   const std::size_t visibleWidth = cols.spans.size();
   const bool shrinkX = swAbs > (wd < 0 ? -std::int64_t{wd} : wd);
   // Source columns of the visible part: the AND of several rows is formed over these only.
@@ -240,7 +223,7 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
   std::vector<int> columns;           // enlarging: the source column of each destination column
   std::vector<std::uint32_t> acc;     // the AND of several source rows, when not shrinking columns
   if (shrinkX) {
-    shrinker.emplace(cols.spans, srcColFirst, srcColEnd, ands);
+    shrinker.emplace(cols.spans, srcColFirst, srcColEnd, andRows);
   } else {
     columns.resize(visibleWidth);
     for (std::size_t k = 0; k < visibleWidth; ++k) columns[k] = cols.spans[k].begin - srcColFirst;
@@ -263,10 +246,8 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
     std::uint32_t* into = shrinkX ? shrinker->Row() : acc.data();
     const std::uint32_t* line = top;
     if (rs.end - rs.begin > 1) {
-      const std::uint32_t* three[] = {top, src.Row(rs.begin + 1) + srcColFirst,
-                                      src.Row(std::min(rs.begin + 2, rs.end - 1)) + srcColFirst};
-      ands.three(into, three, spanWidth);  // a span of two takes its second row twice
-      for (int y = rs.begin + 3; y < rs.end; ++y) AndRows(ands, into, into, src.Row(y) + srcColFirst, spanWidth);
+      andRows(into, top, src.Row(rs.begin + 1) + srcColFirst, spanWidth);
+      for (int y = rs.begin + 2; y < rs.end; ++y) andRows(into, into, src.Row(y) + srcColFirst, spanWidth);
       line = into;
     }
     if (shrinkX) {
