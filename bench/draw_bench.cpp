@@ -1,8 +1,8 @@
-// Drawing one picture full screen: render, scale and present times of the show's own path, beside
-// pixman's nearest-neighbour scale of the same bitmap and a bare XShmPutImage of the same frame.
-// Needs an X display (bench/draw_bench.sh starts a private Xvfb per screen size).
+// Drawing one picture full screen: the show's tick and its parts, beside a reference pipeline
+// measured on the same picture: pixman's solid fill of the screen, the same text drawn into a
+// bitmap by our text engine, pixman's nearest-neighbour scale onto the screen and a bare
+// XShmPutImage of the frame. Needs an X display (bench/draw_bench.sh starts a private Xvfb).
 #include <benchmark/benchmark.h>
-#include <immintrin.h>
 #include <pixman.h>
 #include <stdlib.h>
 #include <sys/ipc.h>
@@ -16,15 +16,16 @@
 
 #include "framework/drivers/WindowDriver.h"
 #include "framework/drivers/x11/X11Platform.h"
-#include "framework/gdi/BandWorkers.h"
 #include "framework/gdi/CDC.h"
+#include "framework/gdi/CFont.h"
 #include "framework/gdi/StretchSurface.h"
+#include "framework/core/VectorLevel.h"
 #include "framework/gdi/SurfaceFill.h"
 #include "framework/text/FreeTypeTextDriver.h"
 #include "framework/wnd/WinApp.h"
 #include "saver/MojieScale.h"
 #include "saver/MojieWnd.h"
-// Xlib's headers last: their macros (FillSolid, DestroyAll ...) would rename the framework's names.
+// Xlib's headers last: their macros (DestroyAll, None ...) could rename the framework's names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -49,9 +50,6 @@ std::string PictureText() {
 struct Bench {
   std::unique_ptr<fw::WindowDriver> windows;
   fw::FreeTypeTextDriver text;
-  // As the program has them: the whole picture's fill and stretch share these. The scale
-  // comparisons with pixman stay on one thread, as pixman's do.
-  fw::BandWorkers workers{fw::BandWorkers::HelpersForThisMachine()};
   CWinApp app;
   CMojieWnd* show = nullptr;
   SIZE screen{};
@@ -144,45 +142,6 @@ void BM_ScalePixman(benchmark::State& state, Bench* b, int areaW, int areaH) {
   pixman_image_unref(out);
 }
 
-// What any AND shrink of the bitmap must do at least: read every source pixel once. The rows that
-// fall onto one destination row are ANDed into one row with the widest vectors the processor has,
-// as ours are, and one pixel of that row is kept, so that nothing is left out.
-__attribute__((target("avx512f"))) void AndRowsWidest512(std::uint32_t* row, const std::uint32_t* line, int width) {
-  int x = 0;
-  for (; x + 16 <= width; x += 16)
-    _mm512_storeu_si512(row + x, _mm512_and_si512(_mm512_loadu_si512(row + x), _mm512_loadu_si512(line + x)));
-  for (; x < width; ++x) row[x] &= line[x];
-}
-
-__attribute__((target("avx2"))) void AndRowsWidest256(std::uint32_t* row, const std::uint32_t* line, int width) {
-  int x = 0;
-  for (; x + 8 <= width; x += 8) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
-    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + x));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_and_si256(a, c));
-  }
-  for (; x < width; ++x) row[x] &= line[x];
-}
-
-void BM_ReadCoveredSource(benchmark::State& state, Bench* b, int areaH) {
-  const MojiePlacement p = ScreenPlacement(b, 320, areaH);
-  const auto andRows = __builtin_cpu_supports("avx512f") ? AndRowsWidest512 : AndRowsWidest256;
-  std::vector<std::uint32_t> row(static_cast<std::size_t>(b->bw));
-  std::vector<std::uint32_t> kept(static_cast<std::size_t>(p.height));
-  for (auto _ : state) {
-    for (int r = 0; r < p.height; ++r) {
-      const int first = static_cast<int>(std::int64_t{r} * b->bh / p.height);
-      const int end = std::max(first + 1, static_cast<int>(std::int64_t{r + 1} * b->bh / p.height));
-      const std::uint32_t* src = b->bitmap.data() + static_cast<std::size_t>(first) * b->bw;
-      std::copy(src, src + b->bw, row.begin());
-      for (int y = first + 1; y < end; ++y) andRows(row.data(), b->bitmap.data() + static_cast<std::size_t>(y) * b->bw, b->bw);
-      kept[static_cast<std::size_t>(r)] = row[static_cast<std::size_t>(r % b->bw)];
-    }
-    benchmark::DoNotOptimize(kept.data());
-    benchmark::ClobberMemory();
-  }
-}
-
 // The whole picture as the show draws it each time: the 12-point font, measuring, the bitmap,
 // rendering, clearing the screen, the stretch and presenting, through the real X11 back end.
 void BM_WholePicture(benchmark::State& state, Bench* b) {
@@ -210,6 +169,55 @@ void BM_WholePictureServerIdle(benchmark::State& state, Bench* b) {
   }
 }
 
+// A bare window of the screen's size with a shared-memory image of the same size: the reference
+// pipeline's screen.
+struct BareScreen {
+  explicit BareScreen(int w, int h) : width(w), height(h) {
+    dpy = XOpenDisplay(nullptr);
+    const int scr = DefaultScreen(dpy);
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = True;
+    win = XCreateWindow(dpy, RootWindow(dpy, scr), 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
+                        CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attrs);
+    img = XShmCreateImage(dpy, DefaultVisual(dpy, scr), static_cast<unsigned>(DefaultDepth(dpy, scr)), ZPixmap,
+                          nullptr, &info, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(img->bytes_per_line) * img->height, IPC_CREAT | 0600);
+    info.shmaddr = img->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+    info.readOnly = False;
+    XShmAttach(dpy, &info);
+    XSync(dpy, False);
+    shmctl(info.shmid, IPC_RMID, nullptr);
+    gc = XCreateGC(dpy, win, 0, nullptr);
+  }
+  ~BareScreen() {
+    XFreeGC(dpy, gc);
+    XShmDetach(dpy, &info);
+    XSync(dpy, False);
+    shmdt(info.shmaddr);
+    img->data = nullptr;
+    XDestroyImage(img);
+    XDestroyWindow(dpy, win);
+    XCloseDisplay(dpy);
+  }
+  // Shown only while its benchmark runs: the show's window under it would otherwise be hidden,
+  // which makes the show's puts cheaper than they are.
+  void Show(bool on) const {
+    if (on) XMapRaised(dpy, win);
+    else XUnmapWindow(dpy, win);
+    XSync(dpy, False);
+  }
+  std::uint32_t* Pixels() const { return reinterpret_cast<std::uint32_t*>(img->data); }
+  void Put() const {
+    XShmPutImage(dpy, win, gc, img, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), False);
+  }
+  int width, height;
+  Display* dpy;
+  Window win;
+  XShmSegmentInfo info{};
+  XImage* img;
+  GC gc;
+};
+
 // Presenting one full frame through the show's path (device context of the screen, drawn all
 // over, released) against a bare XShmPutImage of a frame of the same size with the same wait.
 void BM_PresentOurs(benchmark::State& state, Bench* b) {
@@ -223,38 +231,110 @@ void BM_PresentOurs(benchmark::State& state, Bench* b) {
   }
 }
 
+BareScreen& TheBareScreen(const Bench* b) {
+  // Made once: a new segment's first writes fault its pages in, which no tick of the show pays.
+  static BareScreen screen(b->screen.cx, b->screen.cy);
+  return screen;
+}
+
 void BM_PresentBareShm(benchmark::State& state, Bench* b) {
-  Display* dpy = XOpenDisplay(nullptr);
-  const int scr = DefaultScreen(dpy);
-  const int w = b->screen.cx, h = b->screen.cy;
-  XSetWindowAttributes attrs{};
-  attrs.override_redirect = True;
-  Window win = XCreateWindow(dpy, RootWindow(dpy, scr), 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
-                             CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attrs);
-  XMapWindow(dpy, win);
-  XSync(dpy, False);
-  XShmSegmentInfo info{};
-  XImage* img = XShmCreateImage(dpy, DefaultVisual(dpy, scr), static_cast<unsigned>(DefaultDepth(dpy, scr)), ZPixmap,
-                                nullptr, &info, static_cast<unsigned>(w), static_cast<unsigned>(h));
-  info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(img->bytes_per_line) * img->height, IPC_CREAT | 0600);
-  info.shmaddr = img->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
-  info.readOnly = False;
-  XShmAttach(dpy, &info);
-  XSync(dpy, False);
-  shmctl(info.shmid, IPC_RMID, nullptr);
-  GC gc = XCreateGC(dpy, win, 0, nullptr);
+  const BareScreen& screen = TheBareScreen(b);
+  screen.Show(true);
   for (auto _ : state) {
-    XShmPutImage(dpy, win, gc, img, 0, 0, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
-    XSync(dpy, False);
+    screen.Put();
+    XSync(screen.dpy, False);
   }
-  XFreeGC(dpy, gc);
-  XShmDetach(dpy, &info);
-  XSync(dpy, False);
-  shmdt(info.shmaddr);
-  img->data = nullptr;
-  XDestroyImage(img);
-  XDestroyWindow(dpy, win);
-  XCloseDisplay(dpy);
+  screen.Show(false);
+}
+
+// The screen's clear: ours and pixman's, into a store of the screen's size.
+void BM_FillOurs(benchmark::State& state, Bench* b) {
+  std::vector<std::uint32_t> dst(static_cast<std::size_t>(b->screen.cx) * b->screen.cy);
+  const fw::Surface s{dst.data(), b->screen.cx, b->screen.cy, b->screen.cx};
+  for (auto _ : state) {
+    fw::FillSurface(s, RECT{0, 0, s.width, s.height}, 0x102030);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_FillPixman(benchmark::State& state, Bench* b) {
+  std::vector<std::uint32_t> dst(static_cast<std::size_t>(b->screen.cx) * b->screen.cy);
+  for (auto _ : state) {
+    pixman_fill(dst.data(), b->screen.cx, 32, 0, 0, b->screen.cx, b->screen.cy, 0x102030);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The reference's text: the picture's lines drawn by our text engine, each with its cell filled,
+// into a bitmap made once.
+struct ReferenceText {
+  explicit ReferenceText(Bench* b) : bench(b) {
+    CFont font;
+    font.CreatePointFont(120, kFace);
+    logical = static_cast<HFONT>(font)->Logical();
+    lineHeight = b->text.MeasureText(logical, {}).cy;
+    for (std::size_t start = 0, lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1)
+      lines.push_back(text.substr(start, lf - start));
+    bitmap.assign(static_cast<std::size_t>(b->bw) * b->bh, 0);
+  }
+  void Draw() {
+    fw::Surface s{bitmap.data(), bench->bw, bench->bh, bench->bw};
+    const RECT clip{0, 0, bench->bw, bench->bh};
+    int y = 0;
+    for (const std::string& line : lines) {
+      bench->text.DrawLine(s, clip, 0, y, logical, line, RGB(0, 0, 0), RGB(0xEF, 0xEF, 0xEF), true, -1);
+      y += lineHeight;
+    }
+  }
+  Bench* bench;
+  std::string text = PictureText();
+  fw::LogicalFont logical;
+  int lineHeight = 0;
+  std::vector<std::string> lines;
+  std::vector<std::uint32_t> bitmap;
+};
+
+void BM_TextReference(benchmark::State& state, Bench* b) {
+  ReferenceText text(b);
+  for (auto _ : state) {
+    text.Draw();
+    benchmark::ClobberMemory();
+  }
+}
+
+// The reference tick: pixman's clear of the screen, the text into its bitmap, pixman's nearest
+// scale onto the screen and a bare XShmPutImage, sent as the show sends its picture; the server's
+// read of the previous one is waited for outside the timing, as for the show's tick.
+void BM_ReferenceTick(benchmark::State& state, Bench* b) {
+  const BareScreen& screen = TheBareScreen(b);
+  screen.Show(true);
+  ReferenceText text(b);
+  const MojiePlacement p = ScreenPlacement(b, screen.width, screen.height);
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, b->bw, b->bh, text.bitmap.data(), b->bw * 4);
+  pixman_image_t* out =
+      pixman_image_create_bits(PIXMAN_x8r8g8b8, screen.width, screen.height, screen.Pixels(), screen.img->bytes_per_line);
+  pixman_transform_t t;
+  pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(b->bw) / p.width),
+                              pixman_double_to_fixed(static_cast<double>(b->bh) / p.height));
+  pixman_image_set_transform(src, &t);
+  pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  const auto tick = [&] {
+    pixman_fill(screen.Pixels(), screen.img->bytes_per_line / 4, 32, 0, 0, screen.width, screen.height, 0xFFFFFF);
+    text.Draw();
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, out, 0, 0, 0, 0, p.x, p.y, p.width, p.height);
+    screen.Put();
+    XFlush(screen.dpy);
+  };
+  tick();
+  for (auto _ : state) {
+    state.PauseTiming();
+    XSync(screen.dpy, False);
+    state.ResumeTiming();
+    tick();
+  }
+  screen.Show(false);
+  pixman_image_unref(src);
+  pixman_image_unref(out);
 }
 
 }  // namespace
@@ -266,7 +346,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "draw_bench: needs an X display (run bench/draw_bench.sh)\n");
     return 1;
   }
-  bench.app.SetPlatform(fw::Platform{bench.windows.get(), nullptr, &bench.text, &bench.workers});
+  bench.app.SetPlatform(fw::Platform{bench.windows.get(), nullptr, &bench.text});
   bench.screen = bench.windows->PrimaryScreenSize();
 
   // A settings file of its own with one picture file holding the picture, Maximize on so the
@@ -290,29 +370,31 @@ int main(int argc, char** argv) {
     target.Attach(hdc);
     CBitmap bitmap;
     RenderInto(target, bitmap, PictureText(), &bench.bw, &bench.bh);
-    fw::Surface s = static_cast<HBITMAP>(bitmap)->AsSurface();
-    fw::WritePending(s);
+    const fw::Surface s = static_cast<HBITMAP>(bitmap)->AsSurface();
     bench.bitmap.assign(s.pixels, s.pixels + static_cast<std::size_t>(s.width) * s.height);
     target.Detach();
     ReleaseDC(0, hdc);
   }
-  std::fprintf(stderr, "screen %ldx%ld, picture bitmap %dx%d, drawing threads 1+%d\n", static_cast<long>(bench.screen.cx),
-              static_cast<long>(bench.screen.cy), bench.bw, bench.bh, fw::BandWorkers::HelpersForThisMachine());
+  std::fprintf(stderr, "screen %ldx%ld, picture bitmap %dx%d, vectors %s\n", static_cast<long>(bench.screen.cx),
+               static_cast<long>(bench.screen.cy), bench.bw, bench.bh,
+               fw::VectorLevelInUse() == fw::VectorLevel::Avx2 ? "avx2" : "sse2");
 
   const int W = bench.screen.cx, H = bench.screen.cy;
-  benchmark::RegisterBenchmark("WholePicture", BM_WholePicture, &bench)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("WholePictureServerIdle", BM_WholePictureServerIdle, &bench)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Render", BM_Render, &bench)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("EnlargeOurs", BM_ScaleOurs, &bench, W, H)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("EnlargePixmanNearest", BM_ScalePixman, &bench, W, H)->Unit(benchmark::kMillisecond);
+  const auto ms = benchmark::kMillisecond;
+  benchmark::RegisterBenchmark("WholePicture", BM_WholePicture, &bench)->Unit(ms);
+  benchmark::RegisterBenchmark("WholePictureServerIdle", BM_WholePictureServerIdle, &bench)->Unit(ms);
+  benchmark::RegisterBenchmark("ReferenceTick", BM_ReferenceTick, &bench)->Unit(ms);
+  benchmark::RegisterBenchmark("FillOurs", BM_FillOurs, &bench)->Unit(ms);
+  benchmark::RegisterBenchmark("FillPixman", BM_FillPixman, &bench)->Unit(ms);
+  benchmark::RegisterBenchmark("Render", BM_Render, &bench)->Unit(ms);
+  benchmark::RegisterBenchmark("TextReference", BM_TextReference, &bench)->Unit(ms);
+  benchmark::RegisterBenchmark("EnlargeOurs", BM_ScaleOurs, &bench, W, H)->Unit(ms);
+  benchmark::RegisterBenchmark("EnlargePixmanNearest", BM_ScalePixman, &bench, W, H)->Unit(ms);
   // The preview's shrink: the same bitmap into a 320 x 240 area.
-  benchmark::RegisterBenchmark("ShrinkOursAnd", BM_ScaleOurs, &bench, 320, 240)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ShrinkPixmanNearest", BM_ScalePixman, &bench, 320, 240)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ShrinkReadCoveredSource", BM_ReadCoveredSource, &bench, 240)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("PresentOurs", BM_PresentOurs, &bench)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("PresentBareXShmPutImage", BM_PresentBareShm, &bench)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ShrinkOursAnd", BM_ScaleOurs, &bench, 320, 240)->Unit(ms);
+  benchmark::RegisterBenchmark("ShrinkPixmanNearest", BM_ScalePixman, &bench, 320, 240)->Unit(ms);
+  benchmark::RegisterBenchmark("PresentOurs", BM_PresentOurs, &bench)->Unit(ms);
+  benchmark::RegisterBenchmark("PresentBareXShmPutImage", BM_PresentBareShm, &bench)->Unit(ms);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

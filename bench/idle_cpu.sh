@@ -40,7 +40,7 @@ printf '[General]\r\nFixedTime=True\r\nFixedTimeCount=1000000\r\n' >"$work/idle/
 # (other work on the machine moves the figures of processes on different processors apart).
 cpu=${IDLE_CPU:-$(( $(nproc) - 1 ))}
 
-# Every thread of the process counts: the saver draws large pictures on helper threads too.
+# Every thread of the process counts, whatever its libraries start.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 

@@ -7,13 +7,11 @@ namespace fw {
 class WindowDriver;
 class DialogDriver;
 class TextDriver;
-class BandWorkers;
 
 struct Platform {
   WindowDriver* windows = nullptr;  // not owned
   DialogDriver* dialogs = nullptr;  // not owned
   TextDriver* text = nullptr;       // not owned
-  BandWorkers* workers = nullptr;   // not owned; null: large drawings on the calling thread alone
 };
 
 }  // namespace fw

@@ -6,16 +6,11 @@
 
 namespace fw {
 
-struct PendingFill;
-
 struct Surface {
   std::uint32_t* pixels = nullptr;
   int width = 0;
   int height = 0;
   int stride = 0;  // in pixels, at least width
-  // A window store's fill held back until its pixels are needed (framework/gdi/SurfaceFill.h
-  // writes it); null for stores whose every write happens at once, such as bitmaps.
-  PendingFill* pending = nullptr;
 
   std::uint32_t* Row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
 };

@@ -73,9 +73,8 @@ public:
   virtual bool GetClientSize(HWND hwnd, SIZE* size) = 0;
   // The pixels a device context for `target` draws into, the size of its client area; 0 means the
   // whole screen, i.e. this process's full-screen window. False when there is no such window.
-  // The store is kept by the driver and keeps its content between drawings. It may carry a fill
-  // not yet written (Surface::pending), which the drawing calls write when they need the
-  // pixels; code that reads or writes the pixels itself calls WritePending (SurfaceFill.h) first.
+  // The store is kept by the driver and keeps its content between drawings; every device
+  // context of one window gets the same store.
   virtual bool BeginDraw(HWND target, Surface* out) = 0;
   // Shows the part `dirty` (client coordinates, already clipped) of what was drawn since BeginDraw.
   virtual void EndDraw(HWND target, const RECT& dirty) = 0;

@@ -11,7 +11,7 @@ Bitmap::Bitmap(int width, int height, bool stock)
       m_pixels(width > 0 && height > 0
                    ? new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]
                    : nullptr),
-      m_pending{RECT{0, 0, width, height}, 0u} {}
+      m_held{RECT{0, 0, width, height}, 0u} {}
 
 Bitmap* Bitmap::Create(int width, int height, bool stock) {
   if (width < 0 || height < 0) return nullptr;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/drivers/PendingFill.h"
 #include "framework/drivers/Surface.h"
 #include "framework/core/GdiObject.h"
+#include "framework/gdi/SurfaceFill.h"
 
 namespace fw {
 
@@ -21,9 +21,14 @@ public:
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
-  // The store with its pending fill: drawing calls write that fill when they need the pixels;
-  // anything else that reads them calls WritePending (SurfaceFill.h) first.
-  Surface AsSurface() { return Surface{m_pixels.get(), m_width, m_height, m_width, &m_pending}; }
+  // The pixels, every fill written, for code that reads them.
+  Surface AsSurface() {
+    WriteHeld(Store(), &m_held);
+    return Store();
+  }
+  // For the drawing calls, which write what is held when they need it.
+  Surface Store() const { return Surface{m_pixels.get(), m_width, m_height, m_width}; }
+  HeldFill* Held() { return &m_held; }
   bool IsStock() const override { return m_stock; }
 
 private:
@@ -31,10 +36,10 @@ private:
   int m_width;
   int m_height;
   bool m_stock;
-  // A new bitmap is black, as the platform's are. The black is pending rather than written: the
-  // picture's bitmap is filled with its background before anything else, which covers it.
   std::unique_ptr<std::uint32_t[]> m_pixels;
-  PendingFill m_pending;
+  // A new bitmap is black, as the platform's are; held back, as the picture's bitmap is filled
+  // with its background before anything else.
+  HeldFill m_held;
 };
 
 }  // namespace fw

@@ -55,7 +55,7 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
 void CDC::FillSolidRect(const RECT* rect, COLORREF color) {
   if (rect == nullptr || m_hDC == nullptr) return;
   ::SetBkColor(m_hDC, color);
-  fw::FillSolid(m_hDC, *rect, color);
+  fw::FillRectWithColor(m_hDC, *rect, color);
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {

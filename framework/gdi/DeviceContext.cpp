@@ -1,9 +1,10 @@
 // Device contexts and the platform's calls that create, select into, fill, stretch and release them.
 #include "framework/gdi/DeviceContext.h"
 
-#include <algorithm>
+#include <map>
 #include <new>
 
+#include "framework/core/RectOps.h"
 #include "framework/drivers/WindowDriver.h"
 #include "framework/gdi/StretchSurface.h"
 #include "framework/gdi/SurfaceFill.h"
@@ -11,11 +12,16 @@
 namespace fw {
 namespace {
 
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+// Every device context of a window draws into the one store its driver keeps, so a fill that one
+// of them holds back is kept here, per store, while any context of that store lives.
+struct WindowStore {
+  HeldFill held;
+  int contexts = 0;
+};
 
-RECT Intersect(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
+std::map<const std::uint32_t*, WindowStore>& WindowStores() {
+  static std::map<const std::uint32_t*, WindowStore> stores;
+  return stores;
 }
 
 }  // namespace
@@ -24,11 +30,20 @@ DeviceContext::DeviceContext(const Platform& platform, bool memory, HWND target,
     : m_platform(&platform), m_memory(memory), m_target(target), m_surface(surface) {
   Select(GetStockObject(SYSTEM_FONT));
   if (memory) Select(GetStockObject(DEFAULT_BITMAP));
+  if (!memory && surface.pixels != nullptr) {
+    WindowStore& store = WindowStores()[surface.pixels];
+    ++store.contexts;
+    m_windowHeld = &store.held;
+  }
 }
 
 DeviceContext::~DeviceContext() {
   if (m_font != nullptr) --m_font->selectCount;
   if (m_bitmap != nullptr) --m_bitmap->selectCount;
+  if (m_windowHeld != nullptr) {
+    auto it = WindowStores().find(m_surface.pixels);
+    if (--it->second.contexts == 0) WindowStores().erase(it);
+  }
 }
 
 DeviceContext* DeviceContext::ForWindow(const Platform& platform, HWND target) {
@@ -44,7 +59,12 @@ DeviceContext* DeviceContext::ForMemory(const Platform& platform) {
 
 Surface DeviceContext::Pixels() const {
   if (!m_memory) return m_surface;
-  return m_bitmap != nullptr ? m_bitmap->AsSurface() : Surface{};
+  return m_bitmap != nullptr ? m_bitmap->Store() : Surface{};
+}
+
+HeldFill* DeviceContext::Held() const {
+  if (!m_memory) return m_windowHeld;
+  return m_bitmap != nullptr ? m_bitmap->Held() : nullptr;
 }
 
 RECT DeviceContext::Bounds() const {
@@ -52,15 +72,7 @@ RECT DeviceContext::Bounds() const {
   return RECT{0, 0, s.width, s.height};
 }
 
-void DeviceContext::AddDirty(const RECT& r) {
-  if (IsEmpty(r)) return;
-  if (IsEmpty(m_dirty)) {
-    m_dirty = r;
-    return;
-  }
-  m_dirty = RECT{std::min(m_dirty.left, r.left), std::min(m_dirty.top, r.top),
-                 std::max(m_dirty.right, r.right), std::max(m_dirty.bottom, r.bottom)};
-}
+void DeviceContext::AddDirty(const RECT& r) { m_dirty = Union(m_dirty, r); }
 
 GdiObject* DeviceContext::Select(GdiObject* object) {
   GdiObject* previous = nullptr;
@@ -81,14 +93,12 @@ GdiObject* DeviceContext::Select(GdiObject* object) {
   return previous;
 }
 
-void FillSolid(HDC hdc, const RECT& rect, COLORREF color) {
+void FillRectWithColor(HDC hdc, const RECT& rect, COLORREF color) {
   if (hdc == nullptr) return;
-  const Surface s = hdc->Pixels();
   const RECT r = Intersect(rect, hdc->Bounds());
   if (IsEmpty(r)) return;
-  // A window's fill waits for whatever comes next: the show's clear is mostly overwritten by
-  // the picture stretched onto it.
-  DeferFill(s, r, PixelFromColor(color), hdc->GetPlatform().workers);
+  // Held back for whatever comes next: the show's clear is mostly overwritten by the picture.
+  HoldFill(hdc->Pixels(), hdc->Held(), r, PixelFromColor(color));
   hdc->AddDirty(r);
 }
 
@@ -98,11 +108,9 @@ HDC GetDC(HWND hwnd) { return fw::DeviceContext::ForWindow(fw::CurrentPlatform()
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
   if (hdc == nullptr || hdc->IsMemory() || hdc->Target() != hwnd) return 0;
-  // Every device context of the window sees one store: what any of them left pending is
-  // written before the window is shown any of it.
-  fw::WritePending(hdc->Pixels(), hdc->GetPlatform().workers);
+  fw::WriteHeld(hdc->Pixels(), hdc->Held());  // the window is shown nothing held back
   const RECT dirty = hdc->Dirty();
-  if (dirty.right > dirty.left && dirty.bottom > dirty.top) hdc->GetPlatform().windows->EndDraw(hwnd, dirty);
+  if (!fw::IsEmpty(dirty)) hdc->GetPlatform().windows->EndDraw(hwnd, dirty);
   delete hdc;
   return 1;
 }
@@ -154,10 +162,13 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
   const fw::Surface to = dest->Pixels();
   const fw::Surface from = src->Pixels();
   if (to.pixels == nullptr || from.pixels == nullptr) return FALSE;
+  fw::WriteHeld(from, src->Held());  // the source is read
   RECT written;
-  if (!fw::StretchSurface(to, dest->Bounds(), x, y, width, height, from, xSrc, ySrc, widthSrc, heightSrc, &written,
-                          dest->GetPlatform().workers))
+  if (!fw::StretchSurface(to, dest->Bounds(), x, y, width, height, from, xSrc, ySrc, widthSrc, heightSrc, &written))
     return FALSE;
+  // Every pixel of `written` was written without being read: a fill held back for the
+  // destination, older than the stretch, is needed only around it.
+  if (!fw::IsEmpty(written)) fw::WriteHeldOutside(to, dest->Held(), written);
   dest->AddDirty(written);
   return TRUE;
 }

@@ -9,6 +9,7 @@
 #include "framework/gdi/Bitmap.h"
 #include "framework/gdi/Font.h"
 #include "framework/gdi/StockObjects.h"
+#include "framework/gdi/SurfaceFill.h"
 
 namespace fw {
 
@@ -24,8 +25,10 @@ public:
   const Platform& GetPlatform() const { return *m_platform; }
   bool IsMemory() const { return m_memory; }
   HWND Target() const { return m_target; }
-  // Where the pixels go; for a memory context the selected bitmap.
+  // Where the pixels go; for a memory context the selected bitmap. Their fill held back, if any,
+  // is in Held() (SurfaceFill.h), shared by every context of the same store.
   Surface Pixels() const;
+  HeldFill* Held() const;
   RECT Bounds() const;
   // Adds a drawn area (already clipped) to what ReleaseDC presents.
   void AddDirty(const RECT& r);
@@ -45,6 +48,7 @@ private:
   bool m_memory;
   HWND m_target;
   Surface m_surface;  // a window context's driver-kept store
+  HeldFill* m_windowHeld = nullptr;  // that store's, while any context of it lives
   Font* m_font = nullptr;
   Bitmap* m_bitmap = nullptr;
   RECT m_dirty{};
@@ -83,7 +87,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
 
 namespace fw {
 // Fills a rectangle (clipped to the context) with one colour.
-void FillSolid(HDC hdc, const RECT& rect, COLORREF color);
+void FillRectWithColor(HDC hdc, const RECT& rect, COLORREF color);
 // The platform the application object carries; every handle-creating call without a device
 // context to copy it from starts here.
 const Platform& CurrentPlatform();

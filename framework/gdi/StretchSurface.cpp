@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
-#include "framework/gdi/BandWorkers.h"
-#include "framework/gdi/PackedShrink.h"
-#include "framework/gdi/StretchVectors.h"
-#include "framework/gdi/SurfaceFill.h"
+#include "framework/core/VectorLevel.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,12 +22,14 @@
 namespace fw {
 namespace {
 
-// The source span [begin, end) that destination pixel i of an axis covers. Never empty: when
+// The source span [begin, end) that one destination pixel of an axis covers. Never empty: when
 // enlarging it is the one pixel repeated.
-using Span = SourceSpan;
+struct Span {
+  int begin;
+  int end;
+};
 
 struct Axis {
-  std::int64_t destFirst = 0;  // first destination coordinate the axis covers
   std::int64_t visibleFirst = 0, visibleEnd = 0;  // visible destination coordinates
   std::vector<Span> spans;  // one per visible destination coordinate, in source coordinates
 };
@@ -41,7 +41,6 @@ bool MakeAxis(std::int64_t d, std::int64_t dn, std::int64_t s, std::int64_t sn, 
   const std::int64_t sAbs = sn < 0 ? -sn : sn;
   const std::int64_t dFirst = dn < 0 ? d + dn : d;
   const std::int64_t sFirst = sn < 0 ? s + sn : s;
-  axis->destFirst = dFirst;
   axis->visibleFirst = std::max(dFirst, clipLo);
   axis->visibleEnd = std::min(dFirst + dAbs, clipHi);
   if (dAbs == 0 || sAbs == 0 || axis->visibleFirst >= axis->visibleEnd) return false;
@@ -69,9 +68,7 @@ bool MakeAxis(std::int64_t d, std::int64_t dn, std::int64_t s, std::int64_t sn, 
   return true;
 }
 
-// out[k] = a[k] & b[k]: the AND of whole rows is most of a shrink's work, so it goes four pixels
-// at a time where the processor has SSE2 (every x86-64 does), else two per 64-bit word. `out` may
-// be `a` (accumulating) but never overlaps `b` otherwise.
+// out[k] = a[k] & b[k], most of a shrink's work. `out` may be `a` but never overlaps `b` otherwise.
 void AndRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::size_t n) {
   std::size_t k = 0;
 #if defined(__SSE2__)
@@ -83,42 +80,11 @@ void AndRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b,
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_and_si128(x0, y0));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 4), _mm_and_si128(x1, y1));
   }
-  for (; k + 4 <= n; k += 4) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_and_si128(x, y));
-  }
 #endif
-  for (; k + 2 <= n; k += 2) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a + k, 8);
-    std::memcpy(&y, b + k, 8);
-    x &= y;
-    std::memcpy(out + k, &x, 8);
-  }
   for (; k < n; ++k) out[k] = a[k] & b[k];
 }
 
-// out[k] = a[k] & b[k] & c[k]: three source rows in one pass, as a preview's shrink of text
-// covers two or three rows per pixel and each pass over the row buffer costs as much as the AND.
-void AndRows3(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, const std::uint32_t* c,
-              std::size_t n) {
-  std::size_t k = 0;
-#if defined(__SSE2__)
-  for (; k + 4 <= n; k += 4) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
-    const __m128i z = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + k));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_and_si128(_mm_and_si128(x, y), z));
-  }
-#endif
-  for (; k < n; ++k) out[k] = a[k] & b[k] & c[k];
-}
-
 #if defined(GRAVNEL_HAVE_AVX2_PATH)
-// The same eight pixels per instruction, for processors that have AVX2 (asked at run time, as
-// the saver's binary must run on any x86-64): the shrink reads every source pixel it covers, so
-// its speed is this loop's.
 __attribute__((target("avx2"))) void AndRowsAvx2(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b,
                                                   std::size_t n) {
   std::size_t k = 0;
@@ -135,13 +101,6 @@ __attribute__((target("avx2"))) void AndRowsAvx2(std::uint32_t* out, const std::
 #endif
 
 using AndRowsFn = void (*)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::size_t);
-
-AndRowsFn BestAndRows() {
-#if defined(GRAVNEL_HAVE_AVX2_PATH)
-  if (StretchVectorsInUse() >= StretchVectors::Avx2) return AndRowsAvx2;
-#endif
-  return AndRows;
-}
 
 // The horizontal AND of a shrink, made from rows of a table built per source row with vector
 // passes, so that the per-pixel part is a lookup without branches whatever the mix of span
@@ -161,8 +120,6 @@ public:
   // `spans` in source coordinates, `first`..`end` the source columns they lie in.
   RowShrinker(const std::vector<Span>& spans, int first, int end, AndRowsFn andRows)
       : m_n(static_cast<std::size_t>(end - first)), m_andRows(andRows) {
-    m_takesRows = MakePackedSpans(spans, first, m_n, StretchVectorsInUse(), &m_packed);
-    if (m_takesRows) return;
     int longest = 1;
     for (const Span& s : spans) longest = std::max(longest, s.end - s.begin);
     m_exact = longest <= kExact;
@@ -188,15 +145,6 @@ public:
       m_from[k] = static_cast<std::size_t>(p) * m_n + static_cast<std::size_t>(b);
       m_to[k] = static_cast<std::size_t>(p) * m_n + static_cast<std::size_t>(e - (1 << p));
     }
-  }
-
-  // Whether ShrinkRows takes the source rows themselves (short spans in source order).
-  bool TakesRows() const { return m_takesRows; }
-
-  // The destination row from the `count` (at most PackedSpans::kMaxRows) source rows it covers,
-  // each from the first source column.
-  void ShrinkRows(const std::uint32_t* const* rows, int count, std::uint32_t* out) const {
-    ShrinkPackedRow(m_packed, rows, count, m_n, out);
   }
 
   // Row 0 of the table, the source row to shrink, is written here by the caller.
@@ -241,17 +189,12 @@ private:
   int m_rows = 1;
   std::vector<std::uint32_t> m_table;
   std::vector<std::size_t> m_from, m_to;  // per destination column, into m_table
-  bool m_takesRows = false;
-  PackedSpans m_packed;
 };
-
-// Below this many destination pixels a stretch is over before helper threads would have woken.
-constexpr std::int64_t kShareFrom = 1 << 18;
 
 }  // namespace
 
 bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd, int hd,
-                    const Surface& src, int xs, int ys, int ws, int hs, RECT* written, BandWorkers* workers) {
+                    const Surface& src, int xs, int ys, int ws, int hs, RECT* written) {
   *written = RECT{};
   const std::int64_t sx0 = ws < 0 ? std::int64_t{xs} + ws : xs;
   const std::int64_t sy0 = hs < 0 ? std::int64_t{ys} + hs : ys;
@@ -259,116 +202,65 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
   const std::int64_t shAbs = hs < 0 ? -std::int64_t{hs} : hs;
   if (sx0 < 0 || sy0 < 0 || sx0 + swAbs > src.width || sy0 + shAbs > src.height) return false;
 
-  const std::int64_t clipLeft = std::max<std::int64_t>(clip.left, 0);
-  const std::int64_t clipTop = std::max<std::int64_t>(clip.top, 0);
-  const std::int64_t clipRight = std::min<std::int64_t>(clip.right, dst.width);
-  const std::int64_t clipBottom = std::min<std::int64_t>(clip.bottom, dst.height);
   Axis cols, rows;
-  if (!MakeAxis(xd, wd, xs, ws, clipLeft, clipRight, &cols)) return true;
-  if (!MakeAxis(yd, hd, ys, hs, clipTop, clipBottom, &rows)) return true;
+  if (!MakeAxis(xd, wd, xs, ws, std::max<std::int64_t>(clip.left, 0), std::min<std::int64_t>(clip.right, dst.width),
+                &cols) ||
+      !MakeAxis(yd, hd, ys, hs, std::max<std::int64_t>(clip.top, 0), std::min<std::int64_t>(clip.bottom, dst.height),
+                &rows))
+    return true;
 
-  // The source is read, so its store's held-back fill is written; in the destination every
-  // pixel of the visible rectangle is written below, so a pending fill is needed only around it.
-  WritePending(src, workers);
-  WritePendingOutside(dst, RECT{static_cast<LONG>(cols.visibleFirst), static_cast<LONG>(rows.visibleFirst),
-                                static_cast<LONG>(cols.visibleEnd), static_cast<LONG>(rows.visibleEnd)},
-                      workers);
-
+  AndRowsFn andRows = AndRows;
+#if defined(GRAVNEL_HAVE_AVX2_PATH)
+  if (VectorLevelInUse() == VectorLevel::Avx2) andRows = AndRowsAvx2;
+#endif
   const std::size_t visibleWidth = cols.spans.size();
-  const int visibleHeight = static_cast<int>(rows.spans.size());
   const bool shrinkX = swAbs > (wd < 0 ? -std::int64_t{wd} : wd);
   // Source columns of the visible part: the AND of several rows is formed over these only.
   const int srcColFirst = std::min(cols.spans.front().begin, cols.spans.back().begin);
   const int srcColEnd = std::max(cols.spans.front().end, cols.spans.back().end);
   const std::size_t spanWidth = static_cast<std::size_t>(srcColEnd - srcColFirst);
-  const AndRowsFn andRows = BestAndRows();
-  // A large destination is made in bands of rows at once; each band has its own scratch rows,
-  // made here, as nothing may throw on a helper thread.
-  BandWorkers* const sharing =
-      static_cast<std::int64_t>(visibleWidth) * visibleHeight >= kShareFrom ? workers : nullptr;
-  const int bands = sharing != nullptr ? sharing->Bands(visibleHeight) : 1;
-  // Shrinking: the per-column lookups are made once per call, not per row.
-  std::vector<RowShrinker> shrinkers;
-  // Enlarging: each destination column takes one source column.
-  std::vector<int> columns;
+  std::optional<RowShrinker> shrinker;  // shrinking: the per-column lookups, made once per call
+  std::vector<int> columns;           // enlarging: the source column of each destination column
+  std::vector<std::uint32_t> acc;     // the AND of several source rows, when not shrinking columns
   if (shrinkX) {
-    // One shrinker per band for the table rows it writes; the one-pass shrink writes none, so
-    // the bands share it.
-    shrinkers.emplace_back(cols.spans, srcColFirst, srcColEnd, andRows);
-    if (!shrinkers.front().TakesRows()) shrinkers.resize(static_cast<std::size_t>(bands), shrinkers.front());
+    shrinker.emplace(cols.spans, srcColFirst, srcColEnd, andRows);
   } else {
     columns.resize(visibleWidth);
     for (std::size_t k = 0; k < visibleWidth; ++k) columns[k] = cols.spans[k].begin - srcColFirst;
+    if (shAbs > (hd < 0 ? -std::int64_t{hd} : hd)) acc.resize(spanWidth);
   }
-  std::vector<std::vector<std::uint32_t>> accs;
-  bool tallRows = false;
-  if (shrinkX && shrinkers.front().TakesRows())
-    for (const Span& r : rows.spans) tallRows = tallRows || r.end - r.begin > PackedSpans::kMaxRows;
-  if ((!shrinkX && shAbs > (hd < 0 ? -std::int64_t{hd} : hd)) || tallRows)
-    accs.assign(static_cast<std::size_t>(bands), std::vector<std::uint32_t>(spanWidth));
 
-  const auto band = [&](int index, int first, int end) {
-    const std::uint32_t* previous = nullptr;
-    Span previousSpan{-1, -1};
-    for (int r = first; r < end; ++r) {
-      const Span rs = rows.spans[static_cast<std::size_t>(r)];
-      std::uint32_t* out = dst.Row(static_cast<int>(rows.visibleFirst + r)) + cols.visibleFirst;
-      if (previous != nullptr && rs.begin == previousSpan.begin && rs.end == previousSpan.end) {
-        // Enlarging vertically repeats whole rows: copy the row just made.
-        std::memcpy(out, previous, visibleWidth * sizeof(std::uint32_t));
-        continue;
-      }
-      // The covered source rows ANDed over the visible part's source columns, into `into`; or
-      // the one source row itself when the rows are not shrunk.
-      auto verticalAnd = [&](std::uint32_t* into) -> const std::uint32_t* {
-        const std::uint32_t* top = src.Row(rs.begin) + srcColFirst;
-        if (rs.end - rs.begin == 1) return top;
-        int y = rs.begin + 1;
-        if (rs.end - rs.begin == 3) {
-          AndRows3(into, top, src.Row(y) + srcColFirst, src.Row(y + 1) + srcColFirst, spanWidth);
-          return into;
-        }
-        andRows(into, top, src.Row(y++) + srcColFirst, spanWidth);
-        for (; y < rs.end; ++y) andRows(into, into, src.Row(y) + srcColFirst, spanWidth);
-        return into;
-      };
-      if (shrinkX) {
-        RowShrinker& shrinker = shrinkers[shrinkers.size() == 1 ? 0 : static_cast<std::size_t>(index)];
-        if (shrinker.TakesRows()) {
-          const std::uint32_t* sourceRows[PackedSpans::kMaxRows];
-          int count = rs.end - rs.begin;
-          if (count <= PackedSpans::kMaxRows) {
-            for (int y = rs.begin; y < rs.end; ++y) sourceRows[y - rs.begin] = src.Row(y) + srcColFirst;
-          } else {
-            // A tall span: its rows ANDed into the band's row first.
-            sourceRows[0] = verticalAnd(accs[static_cast<std::size_t>(index)].data());
-            count = 1;
-          }
-          shrinker.ShrinkRows(sourceRows, count, out);
-          previous = out;
-          previousSpan = rs;
-          continue;
-        }
-        std::uint32_t* row = shrinker.Row();
-        const std::uint32_t* line = verticalAnd(row);
-        if (line != row) std::memcpy(row, line, spanWidth * sizeof(std::uint32_t));
-        shrinker.Shrink(out);
-      } else {
-        const std::uint32_t* line = verticalAnd(accs.empty() ? nullptr : accs[static_cast<std::size_t>(index)].data());
-        for (std::size_t k = 0; k < visibleWidth; ++k) out[k] = line[columns[k]];
-      }
-      previous = out;
-      previousSpan = rs;
+  const std::uint32_t* previous = nullptr;
+  Span previousSpan{-1, -1};
+  for (std::size_t r = 0; r < rows.spans.size(); ++r) {
+    const Span rs = rows.spans[r];
+    std::uint32_t* out = dst.Row(static_cast<int>(rows.visibleFirst + static_cast<std::int64_t>(r))) + cols.visibleFirst;
+    if (previous != nullptr && rs.begin == previousSpan.begin && rs.end == previousSpan.end) {
+      // Enlarging vertically repeats whole rows: copy the row just made.
+      std::memcpy(out, previous, visibleWidth * sizeof(std::uint32_t));
+      continue;
     }
-  };
-  if (sharing != nullptr)
-    sharing->Run(visibleHeight, band);
-  else
-    band(0, 0, visibleHeight);
-  written->left = static_cast<LONG>(cols.visibleFirst);
-  written->right = static_cast<LONG>(cols.visibleEnd);
-  written->top = static_cast<LONG>(rows.visibleFirst);
-  written->bottom = static_cast<LONG>(rows.visibleEnd);
+    // The covered source rows ANDed over the visible part's source columns into `into`, or the
+    // one source row itself.
+    const std::uint32_t* top = src.Row(rs.begin) + srcColFirst;
+    std::uint32_t* into = shrinkX ? shrinker->Row() : acc.data();
+    const std::uint32_t* line = top;
+    if (rs.end - rs.begin > 1) {
+      andRows(into, top, src.Row(rs.begin + 1) + srcColFirst, spanWidth);
+      for (int y = rs.begin + 2; y < rs.end; ++y) andRows(into, into, src.Row(y) + srcColFirst, spanWidth);
+      line = into;
+    }
+    if (shrinkX) {
+      if (line != into) std::memcpy(into, line, spanWidth * sizeof(std::uint32_t));
+      shrinker->Shrink(out);
+    } else {
+      for (std::size_t k = 0; k < visibleWidth; ++k) out[k] = line[columns[k]];
+    }
+    previous = out;
+    previousSpan = rs;
+  }
+  *written = RECT{static_cast<LONG>(cols.visibleFirst), static_cast<LONG>(rows.visibleFirst),
+                  static_cast<LONG>(cols.visibleEnd), static_cast<LONG>(rows.visibleEnd)};
   return true;
 }
 

@@ -1,11 +1,10 @@
 // Solid fills with wide stores, and the rules that keep a held-back fill exact.
 #include "framework/gdi/SurfaceFill.h"
 
-#include <algorithm>
 #include <cstddef>
 
-#include "framework/drivers/PendingFill.h"
-#include "framework/gdi/BandWorkers.h"
+#include "framework/core/RectOps.h"
+#include "framework/core/VectorLevel.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,16 +17,8 @@
 namespace fw {
 namespace {
 
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-bool Covers(const RECT& outer, const RECT& inner) {
-  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-         outer.bottom >= inner.bottom;
-}
-
-// A full-screen fill is on every picture and runs at the memory's write speed only with wide
-// stores: a row copied from a filled first row reads as much as it writes, and the compiler
-// does not vectorise a plain loop at every optimisation level.
+// The show clears the whole screen for every picture; that runs at the memory's write speed only
+// with wide stores, and the compiler does not vectorise a plain loop at every optimisation level.
 void FillRow(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
   std::size_t k = 0;
 #if defined(__SSE2__)
@@ -41,8 +32,6 @@ void FillRow(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
 }
 
 #if defined(GRAVNEL_HAVE_AVX2_FILL)
-// Eight pixels a store where the processor has AVX2 (asked at run time: the binary runs on any
-// x86-64).
 __attribute__((target("avx2"))) void FillRowAvx2(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
   const __m256i v = _mm256_set1_epi32(static_cast<int>(pixel));
   std::size_t k = 0;
@@ -54,76 +43,60 @@ __attribute__((target("avx2"))) void FillRowAvx2(std::uint32_t* p, std::size_t n
 }
 #endif
 
-using FillRowFn = void (*)(std::uint32_t*, std::size_t, std::uint32_t);
+bool g_hold = true;
 
-FillRowFn BestFillRow() {
+// Fills `area` but the columns [skip.left, skip.right) of the rows [skip.top, skip.bottom).
+void FillAround(const Surface& s, const RECT& area, const RECT& skip, std::uint32_t pixel) {
+  auto fill = FillRow;
 #if defined(GRAVNEL_HAVE_AVX2_FILL)
-  if (__builtin_cpu_supports("avx2")) return FillRowAvx2;
+  if (VectorLevelInUse() == VectorLevel::Avx2) fill = FillRowAvx2;
 #endif
-  return FillRow;
-}
-
-// Below this many pixels a fill is over before helper threads would have woken up.
-constexpr std::int64_t kShareFrom = 1 << 18;
-
-// Fills the rows of `area` with `pixel`, leaving out the columns [skipLeft, skipRight) of the
-// rows [skipTop, skipBottom) (an empty skip leaves out nothing).
-void FillRows(const Surface& s, const RECT& area, const RECT& skip, std::uint32_t pixel, BandWorkers* workers) {
-  const FillRowFn fill = BestFillRow();
-  const RECT a = area;
-  const auto rows = [&](int, int first, int end) {
-    for (LONG y = a.top + first; y < a.top + end; ++y) {
-      std::uint32_t* row = s.Row(y);
-      if (y < skip.top || y >= skip.bottom) {
-        fill(row + a.left, static_cast<std::size_t>(a.right - a.left), pixel);
-        continue;
-      }
-      if (skip.left > a.left) fill(row + a.left, static_cast<std::size_t>(skip.left - a.left), pixel);
-      if (a.right > skip.right) fill(row + skip.right, static_cast<std::size_t>(a.right - skip.right), pixel);
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    std::uint32_t* row = s.Row(y);
+    if (y < skip.top || y >= skip.bottom) {
+      fill(row + area.left, static_cast<std::size_t>(area.right - area.left), pixel);
+      continue;
     }
-  };
-  const int height = static_cast<int>(a.bottom - a.top);
-  if (workers != nullptr && std::int64_t{a.right - a.left} * height >= kShareFrom)
-    workers->Run(height, rows);
-  else
-    rows(0, 0, height);
+    if (skip.left > area.left) fill(row + area.left, static_cast<std::size_t>(skip.left - area.left), pixel);
+    if (area.right > skip.right) fill(row + skip.right, static_cast<std::size_t>(area.right - skip.right), pixel);
+  }
 }
 
 }  // namespace
 
-void FillSurface(const Surface& s, const RECT& area, std::uint32_t pixel, BandWorkers* workers) {
-  if (!IsEmpty(area)) FillRows(s, area, RECT{}, pixel, workers);
+void FillSurface(const Surface& s, const RECT& area, std::uint32_t pixel) {
+  if (!IsEmpty(area)) FillAround(s, area, RECT{}, pixel);
 }
 
-void DeferFill(const Surface& s, const RECT& area, std::uint32_t pixel, BandWorkers* workers) {
+void HoldFill(const Surface& s, HeldFill* held, const RECT& area, std::uint32_t pixel) {
   if (IsEmpty(area)) return;
-  if (s.pending == nullptr) {
-    FillSurface(s, area, pixel, workers);
+  if (held == nullptr || !g_hold) {
+    WriteHeld(s, held);
+    FillSurface(s, area, pixel);
     return;
   }
-  PendingFill& p = *s.pending;
-  if (!p.Empty() && !Covers(area, p.area)) {
-    if (p.pixel == pixel && Covers(p.area, area)) return;  // already pending, same colour
-    FillSurface(s, p.area, p.pixel, workers);
+  if (!IsEmpty(held->area) && !Covers(area, held->area)) {
+    if (held->pixel == pixel && Covers(held->area, area)) return;  // already held, same colour
+    FillSurface(s, held->area, held->pixel);
   }
-  p.area = area;
-  p.pixel = pixel;
+  *held = HeldFill{area, pixel};
 }
 
-void WritePending(const Surface& s, BandWorkers* workers) {
-  if (s.pending == nullptr || s.pending->Empty()) return;
-  const PendingFill p = *s.pending;
-  *s.pending = PendingFill{};
-  FillSurface(s, p.area, p.pixel, workers);
+void WriteHeld(const Surface& s, HeldFill* held) {
+  if (held == nullptr || IsEmpty(held->area)) return;
+  const HeldFill h = *held;
+  *held = HeldFill{};
+  FillSurface(s, h.area, h.pixel);
 }
 
-void WritePendingOutside(const Surface& s, const RECT& covered, BandWorkers* workers) {
-  if (s.pending == nullptr || s.pending->Empty()) return;
-  const PendingFill p = *s.pending;
-  *s.pending = PendingFill{};
-  const RECT c{std::max(p.area.left, covered.left), std::max(p.area.top, covered.top),
-               std::min(p.area.right, covered.right), std::min(p.area.bottom, covered.bottom)};
-  FillRows(s, p.area, IsEmpty(c) ? RECT{} : c, p.pixel, workers);
+void WriteHeldOutside(const Surface& s, HeldFill* held, const RECT& covered) {
+  if (held == nullptr || IsEmpty(held->area)) return;
+  const HeldFill h = *held;
+  *held = HeldFill{};
+  const RECT c = Intersect(h.area, covered);
+  FillAround(s, h.area, IsEmpty(c) ? RECT{} : c, h.pixel);
 }
+
+void SetFillsHeld(bool on) { g_hold = on; }
 
 }  // namespace fw

@@ -1,4 +1,4 @@
-// Solid fills of pixel stores, written at once or held back as a window store's pending fill.
+// Solid fills of pixel stores, written at once or held back.
 #pragma once
 
 #include <cstdint>
@@ -8,24 +8,26 @@
 
 namespace fw {
 
-class BandWorkers;
-
-// `workers` (may be null) share the rows of a large fill.
-
 // Writes `pixel` into `area` (already within the surface).
-void FillSurface(const Surface& s, const RECT& area, std::uint32_t pixel, BandWorkers* workers = nullptr);
+void FillSurface(const Surface& s, const RECT& area, std::uint32_t pixel);
 
-// A fill of `area` (within the surface) as the platform's solid fill: on a store that keeps a
-// pending fill it is only noted, and the pixels are written when something needs them. A pending
-// fill that the new one does not cover is written first, so the order of the two is kept.
-void DeferFill(const Surface& s, const RECT& area, std::uint32_t pixel, BandWorkers* workers = nullptr);
+// A solid fill of a store not written yet. The show clears the whole screen and then stretches
+// the picture over most of it, and fills the picture's new bitmap before drawing its text: held
+// back until something needs the pixels, the covered part is written once instead of twice.
+struct HeldFill {
+  RECT area{};  // empty when nothing is held
+  std::uint32_t pixel = 0;
+};
 
-// Writes what is pending, before anything reads the store or draws into it pixel by pixel.
-void WritePending(const Surface& s, BandWorkers* workers = nullptr);
-
-// Writes what is pending outside `covered`, for a caller that then writes every pixel of
-// `covered` (within the surface) itself without reading it: the pending fill there would only
-// be overwritten.
-void WritePendingOutside(const Surface& s, const RECT& covered, BandWorkers* workers = nullptr);
+// The platform's solid fill of `area` (within the surface), held back in `held` (null: written
+// at once). A held fill that the new one does not cover is written first, so their order is kept.
+void HoldFill(const Surface& s, HeldFill* held, const RECT& area, std::uint32_t pixel);
+// Writes what is held, before anything reads the store or draws into it pixel by pixel.
+void WriteHeld(const Surface& s, HeldFill* held);
+// Writes what is held outside `covered`, for a caller that then writes every pixel of `covered`
+// (within the surface) without reading it.
+void WriteHeldOutside(const Surface& s, HeldFill* held, const RECT& covered);
+// Off, every fill is written at once: the tests compare the two.
+void SetFillsHeld(bool on);
 
 }  // namespace fw

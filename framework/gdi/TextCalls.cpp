@@ -1,14 +1,11 @@
 // Text extents and DrawText on a device context, through the platform's text engine.
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "framework/drivers/PendingFill.h"
+#include "framework/core/RectOps.h"
 #include "framework/drivers/TextDriver.h"
 #include "framework/gdi/DeviceContext.h"
 #include "framework/gdi/MnemonicLine.h"
-#include "framework/gdi/StretchSurface.h"
-#include "framework/gdi/SurfaceFill.h"
 
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size) {
   if (hdc == nullptr || size == nullptr || length < 0 || (text == nullptr && length > 0)) return FALSE;
@@ -27,20 +24,17 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT /*format: only 
   const fw::LogicalFont& font = hdc->SelectedFont()->Logical();
   const int lineHeight = engine->MeasureText(font, {}).cy;
 
-  const RECT bounds = hdc->Bounds();
-  const RECT clip{std::max(rect->left, bounds.left), std::max(rect->top, bounds.top),
-                  std::min(rect->right, bounds.right), std::min(rect->bottom, bounds.bottom)};
+  const RECT clip = fw::Intersect(*rect, hdc->Bounds());
   fw::Surface surface = hdc->Pixels();
-  const bool canDraw = surface.pixels != nullptr && clip.right > clip.left && clip.bottom > clip.top;
-  // Text drawn onto a fill of its own background colour that is still pending (the picture's
-  // bitmap, filled just before) finds its cells holding that colour once the fill is written, so
-  // they are not filled a second time: the same pixels, one pass fewer over the whole picture.
-  const bool cellsFilled = canDraw && surface.pending != nullptr && !surface.pending->Empty() &&
-                           surface.pending->pixel == fw::PixelFromColor(hdc->bkColor) &&
-                           surface.pending->area.left <= clip.left && surface.pending->area.top <= clip.top &&
-                           surface.pending->area.right >= clip.right && surface.pending->area.bottom >= clip.bottom;
-  // Glyphs are drawn pixel by pixel over what the store holds, so a fill held back goes first.
-  if (canDraw) fw::WritePending(surface, hdc->GetPlatform().workers);
+  const bool canDraw = surface.pixels != nullptr && !fw::IsEmpty(clip);
+  // Text drawn onto a held fill of its own background colour (the picture's bitmap, filled just
+  // before) finds its cells holding that colour once the fill is written, so they are not
+  // filled a second time: the same pixels, one pass fewer over the whole picture.
+  fw::HeldFill* held = hdc->Held();
+  const bool cellsFilled = canDraw && held != nullptr && !fw::IsEmpty(held->area) &&
+                           held->pixel == fw::PixelFromColor(hdc->bkColor) && fw::Covers(held->area, clip);
+  // Glyphs are drawn pixel by pixel over what the store holds, so a held fill goes first.
+  if (canDraw) fw::WriteHeld(surface, held);
 
   int y = rect->top;
   int lines = 0;
@@ -56,9 +50,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT /*format: only 
       engine->DrawLine(surface, clip, rect->left, y, font, line.bytes, hdc->textColor, hdc->bkColor, !cellsFilled,
                        line.underlineAt);
       const int width = engine->MeasureText(font, line.bytes).cx;
-      hdc->AddDirty(RECT{std::max(rect->left, clip.left), std::max(y, static_cast<int>(clip.top)),
-                         std::min(rect->left + width, static_cast<int>(clip.right)),
-                         std::min(y + lineHeight, static_cast<int>(clip.bottom))});
+      hdc->AddDirty(fw::Intersect(RECT{rect->left, y, rect->left + width, y + lineHeight}, clip));
     }
     ++lines;
     y += lineHeight;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/core/RectOps.h"
 #include "framework/gdi/StretchSurface.h"
 #include "saver/MojieScale.h"
 
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int ws = in.Take<std::int8_t>() % 50, hs = in.Take<std::int8_t>() % 50;
   const bool ok = fw::StretchSurface(to, clip, p.x / 1024 + shift, p.y / 1024 + shift, p.width, p.height, from, xs, ys,
                                      ws, hs, &written);
-  const bool empty = written.right <= written.left || written.bottom <= written.top;
+  const bool empty = fw::IsEmpty(written);
   if (!ok && !empty) std::abort();
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {

@@ -35,11 +35,11 @@ TEST_F(GdiDc, ReleasePresentsOnlyTheDrawnArea) {
   dc.Attach(hdc);
   dc.FillSolidRect(10, 5, 4, 3, kRed);
   dc.FillSolidRect(60, 40, 100, 100, kRed);  // clipped at the surface's edge
+  dc.Detach();
+  EXPECT_EQ(ReleaseDC(kScreen, hdc), 1);
   EXPECT_EQ(windows.At(kScreen, 10, 5), kRedPixel);
   EXPECT_EQ(windows.At(kScreen, 63, 47), kRedPixel);
   EXPECT_EQ(windows.At(kScreen, 9, 5), 0u);
-  dc.Detach();
-  EXPECT_EQ(ReleaseDC(kScreen, hdc), 1);
   ASSERT_EQ(windows.windows[kScreen].presented.size(), 1u);
   const RECT r = windows.windows[kScreen].presented[0];
   EXPECT_EQ(r.left, 10); EXPECT_EQ(r.top, 5); EXPECT_EQ(r.right, 64); EXPECT_EQ(r.bottom, 48);
@@ -198,6 +198,25 @@ TEST_F(GdiDc, StretchBetweenContextsKeepsColours) {
   ReleaseDC(kScreen, screen);
   const RECT r = windows.windows[kScreen].presented.back();
   EXPECT_EQ(r.left, 4); EXPECT_EQ(r.top, 4); EXPECT_EQ(r.right, 8); EXPECT_EQ(r.bottom, 6);
+}
+
+// A new bitmap is black, as the platform's are: wherever nothing was drawn it shows black.
+TEST_F(GdiDc, ANewBitmapIsBlackWhereNothingWasDrawn) {
+  HDC screen = fw::DeviceContext::ForWindow(platform, kScreen);
+  fw::FillRectWithColor(screen, RECT{0, 0, 64, 48}, RGB(255, 255, 255));
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP fresh = CreateCompatibleBitmap(mem, 8, 6);
+  HGDIOBJ old = SelectObject(mem, fresh);
+  fw::FillRectWithColor(mem, RECT{0, 0, 3, 2}, kRed);
+  ASSERT_TRUE(StretchBlt(screen, 10, 10, 8, 6, mem, 0, 0, 8, 6, SRCCOPY));
+  ASSERT_EQ(ReleaseDC(kScreen, screen), 1);
+  for (int y = 10; y < 16; ++y)
+    for (int x = 10; x < 18; ++x)
+      EXPECT_EQ(windows.At(kScreen, x, y), x < 13 && y < 12 ? kRedPixel : 0u) << x << "," << y;
+  EXPECT_EQ(windows.At(kScreen, 0, 0), 0xFFFFFFu);
+  SelectObject(mem, old);
+  DeleteObject(fresh);
+  DeleteDC(mem);
 }
 
 }  // namespace

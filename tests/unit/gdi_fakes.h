@@ -6,11 +6,10 @@
 #include <map>
 #include <vector>
 
-#include "framework/drivers/PendingFill.h"
 #include "framework/drivers/Platform.h"
 #include "framework/drivers/TextDriver.h"
 #include "framework/drivers/WindowDriver.h"
-#include "framework/gdi/StretchSurface.h"
+#include "framework/core/RectOps.h"
 
 namespace gdi_test {
 
@@ -20,9 +19,8 @@ public:
     std::vector<std::uint32_t> pixels;
     int w = 0, h = 0;
     std::vector<RECT> presented;
-    fw::PendingFill pending;
   };
-  void AddWindow(HWND id, int w, int h) { windows[id] = Window{std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0), w, h, {}, {}}; }
+  void AddWindow(HWND id, int w, int h) { windows[id] = Window{std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0), w, h, {}}; }
   std::uint32_t At(HWND id, int x, int y) { return windows[id].pixels[static_cast<std::size_t>(y) * windows[id].w + x]; }
 
   SIZE PrimaryScreenSize() override { return SIZE{windows[0].w, windows[0].h}; }
@@ -48,17 +46,13 @@ public:
   bool BeginDraw(HWND id, fw::Surface* out) override {
     auto it = windows.find(id);
     if (it == windows.end()) return false;
-    *out = fw::Surface{it->second.pixels.data(), it->second.w, it->second.h, it->second.w,
-                       deferFills ? &it->second.pending : nullptr};
+    *out = fw::Surface{it->second.pixels.data(), it->second.w, it->second.h, it->second.w};
     return true;
   }
   void EndDraw(HWND id, const RECT& dirty) override { windows[id].presented.push_back(dirty); }
 
   std::map<HWND, Window> windows;
   int dpi = 96;
-  // Whether the stores keep a pending fill, as the real back ends' do; off, every fill is
-  // written at once, which lets a test look at the store in the middle of a drawing.
-  bool deferFills = false;
 };
 
 class FakeText : public fw::TextDriver {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/core/RectOps.h"
 #include "framework/gdi/CDC.h"
-#include "framework/gdi/SurfaceFill.h"
 #include "framework/text/FreeTypeTextDriver.h"
 #include "gdi_fakes.h"
 
@@ -82,7 +82,7 @@ TEST_F(GdiText, MnemonicIsMeasuredButNotDrawn) {
 
 // A picture's text is drawn onto its background filled just before; its cells then already hold
 // that colour and are not filled again. The pixels must be those of text drawn with its cells
-// filled, as on a bitmap whose fill was written before (two halves, so none is pending).
+// filled, as on a bitmap whose fill was written before (two halves, so none is held).
 TEST_F(GdiText, TextOnItsJustFilledBackgroundDrawsTheSamePixels) {
   const char text[] = "\x8e\x52\x81\x40\x8e\x9a &A\n\x81\x41\x81\x42. \x83\x6d\n\n\xc9\x81\x50 end\n";
   constexpr int kW = 120, kH = 70;
@@ -104,8 +104,7 @@ TEST_F(GdiText, TextOnItsJustFilledBackgroundDrawsTheSamePixels) {
     }
     RECT r{2, 3, kW - 4, kH};
     mem.DrawText(text, static_cast<int>(sizeof text - 1), &r, 0);
-    fw::Surface s = static_cast<HBITMAP>(bitmap.m_hObject)->AsSurface();
-    fw::WritePending(s);
+    const fw::Surface s = static_cast<HBITMAP>(bitmap.m_hObject)->AsSurface();
     std::vector<std::uint32_t> pixels(s.pixels, s.pixels + kW * kH);
     mem.SelectObject(oldFont);
     mem.SelectObject(oldBitmap);

@@ -2,7 +2,6 @@
 #include "framework/drivers/desktop/DesktopPlatform.h"
 
 #include "framework/drivers/gtk/GtkPlatform.h"
-#include "framework/gdi/BandWorkers.h"
 #include "framework/drivers/x11/X11Platform.h"
 #include "framework/text/FreeTypeTextDriver.h"
 
@@ -14,7 +13,6 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create() {
   if (!p->m_windows) return nullptr;
   p->m_text = std::make_unique<FreeTypeTextDriver>();
   p->m_dialogs = CreateGtkDialogDriver();
-  p->m_workers = std::make_unique<BandWorkers>(BandWorkers::HelpersForThisMachine());
   return p;
 }
 
@@ -25,7 +23,6 @@ Platform DesktopPlatform::Get() const {
   platform.windows = m_windows.get();
   platform.text = m_text.get();
   platform.dialogs = m_dialogs.get();
-  platform.workers = m_workers.get();
   return platform;
 }
 

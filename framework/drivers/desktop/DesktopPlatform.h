@@ -11,8 +11,6 @@
 
 namespace fw {
 
-class BandWorkers;
-
 class DesktopPlatform {
 public:
   ~DesktopPlatform();
@@ -24,7 +22,6 @@ private:
   std::unique_ptr<WindowDriver> m_windows;
   std::unique_ptr<TextDriver> m_text;
   std::unique_ptr<DialogDriver> m_dialogs;
-  std::unique_ptr<BandWorkers> m_workers;
 };
 
 }  // namespace fw

@@ -174,7 +174,6 @@ bool HeadlessWindowDriver::BeginDraw(HWND target, Surface* out) {
   out->width = w->width;
   out->height = w->height;
   out->stride = w->width;
-  out->pending = &w->pending;
   return true;
 }
 

@@ -7,7 +7,6 @@
 #include <map>
 #include <vector>
 
-#include "framework/drivers/PendingFill.h"
 #include "framework/drivers/WindowDriver.h"
 
 namespace fw {
@@ -23,7 +22,6 @@ struct HeadlessWindow {
   bool hideCursor = false;
   bool visible = false;
   std::vector<std::uint32_t> pixels;  // the client area, 0x00RRGGBB, width * height
-  PendingFill pending;                // of `pixels`, shared by the window's device contexts
 };
 
 class HeadlessWindowDriver : public WindowDriver {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "framework/core/RectOps.h"
+
 namespace fw {
 
 bool IsDirectRgbVisual(const Visual* visual, int depth) {
@@ -71,12 +73,11 @@ bool X11PutImagePresenter::Begin(Window window, const XWindowAttributes& a, Surf
     t.width = a.width;
     t.height = a.height;
     t.pixels.assign(static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height), 0);
-    t.pending = PendingFill{};
   }
   t.visual = a.visual;
   t.depth = a.depth;
   if (!t.gc) t.gc = XCreateGC(m_display, window, 0, nullptr);
-  *out = Surface{t.pixels.data(), t.width, t.height, t.width, &t.pending};
+  *out = Surface{t.pixels.data(), t.width, t.height, t.width};
   return true;
 }
 
@@ -84,9 +85,9 @@ void X11PutImagePresenter::End(Window window, const RECT& dirty) {
   auto it = m_targets.find(window);
   if (it == m_targets.end()) return;
   Target& t = it->second;
-  int left = std::clamp<int>(dirty.left, 0, t.width), right = std::clamp<int>(dirty.right, 0, t.width);
-  int top = std::clamp<int>(dirty.top, 0, t.height), bottom = std::clamp<int>(dirty.bottom, 0, t.height);
-  if (left >= right || top >= bottom || !t.gc) return;
+  const RECT r = Intersect(dirty, RECT{0, 0, t.width, t.height});
+  if (IsEmpty(r) || !t.gc) return;
+  const int left = r.left, right = r.right, top = r.top, bottom = r.bottom;
   if (NeedsConversion(t.visual, t.depth)) {
     if (XImage* converted = ConvertedImage(m_display, t.visual, t.depth, t.pixels.data(), t.width, left, top,
                                            right - left, bottom - top)) {

@@ -5,7 +5,6 @@
 #include <map>
 #include <vector>
 
-#include "framework/drivers/PendingFill.h"
 #include "framework/drivers/x11/X11Presenter.h"
 
 namespace fw {
@@ -22,7 +21,6 @@ public:
 private:
   struct Target {
     std::vector<std::uint32_t> pixels;
-    PendingFill pending;  // of `pixels`, shared by the window's device contexts
     int width = 0;
     int height = 0;
     Visual* visual = nullptr;

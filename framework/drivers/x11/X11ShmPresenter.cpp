@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "framework/core/RectOps.h"
+
 namespace fw {
 
 std::unique_ptr<X11ShmPresenter> X11ShmPresenter::Create(Display* display, X11ErrorTrap& errors) {
@@ -85,7 +87,6 @@ bool X11ShmPresenter::Begin(Window window, const XWindowAttributes& a, Surface* 
   if (it == m_targets.end() || it->second.segment.width != a.width || it->second.segment.height != a.height) {
     Target& t = m_targets[window];
     Release(&t.segment);
-    t.pending = PendingFill{};  // it was the old segment's
     // Allocated in place: the image keeps a pointer to its segment record.
     if (!Allocate(a.visual, a.depth, a.width, a.height, &t.segment)) {
       Forget(window);
@@ -97,8 +98,7 @@ bool X11ShmPresenter::Begin(Window window, const XWindowAttributes& a, Surface* 
   }
   Segment& s = it->second.segment;
   AwaitRead(&s);
-  *out = Surface{reinterpret_cast<std::uint32_t*>(s.image->data), s.width, s.height, s.image->bytes_per_line / 4,
-                 &it->second.pending};
+  *out = Surface{reinterpret_cast<std::uint32_t*>(s.image->data), s.width, s.height, s.image->bytes_per_line / 4};
   return true;
 }
 
@@ -109,13 +109,11 @@ void X11ShmPresenter::End(Window window, const RECT& dirty) {
     return;
   }
   Target& t = it->second;
-  const int left = std::clamp<int>(dirty.left, 0, t.segment.width);
-  const int right = std::clamp<int>(dirty.right, 0, t.segment.width);
-  const int top = std::clamp<int>(dirty.top, 0, t.segment.height);
-  const int bottom = std::clamp<int>(dirty.bottom, 0, t.segment.height);
-  if (left >= right || top >= bottom || !t.gc) return;
-  XShmPutImage(m_display, window, t.gc, t.segment.image, left, top, left, top, static_cast<unsigned>(right - left),
-               static_cast<unsigned>(bottom - top), False);
+  const RECT r = Intersect(dirty, RECT{0, 0, t.segment.width, t.segment.height});
+  if (IsEmpty(r) || !t.gc) return;
+  t.segment.putSerial = NextRequest(m_display);
+  XShmPutImage(m_display, window, t.gc, t.segment.image, r.left, r.top, r.left, r.top,
+               static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top), False);
   // The server reads the segment some time after this returns. The picture is on its way; the
   // wait for the server happens before anything writes into the segment again (Begin), so the
   // show goes back to its message loop while the server copies, and the next drawing still
@@ -126,6 +124,12 @@ void X11ShmPresenter::End(Window window, const RECT& dirty) {
 
 void X11ShmPresenter::AwaitRead(Segment* segment) {
   if (!segment->pending) return;
+  // Any reply to a later request (the window's attributes, asked just before) shows the put
+  // was handled, so the common case needs no round trip of its own.
+  if (LastKnownRequestProcessed(m_display) >= segment->putSerial) {
+    segment->pending = false;
+    return;
+  }
   // Requests are handled in order: once the round trip is back, the put has been read.
   XSync(m_display, False);
   segment->pending = false;

@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 
-#include "framework/drivers/PendingFill.h"
 #include "framework/drivers/x11/X11ErrorTrap.h"
 #include "framework/drivers/x11/X11Presenter.h"
 #include "framework/drivers/x11/X11PutImagePresenter.h"
@@ -36,10 +35,10 @@ private:
     int width = 0;
     int height = 0;
     bool pending = false;  // a put of this segment the server may not have read yet
+    unsigned long putSerial = 0;  // that put's request number
   };
   struct Target {
     Segment segment;
-    PendingFill pending;  // of the segment's pixels, shared by the window's device contexts
     GC gc = nullptr;
   };
 

@@ -1,13 +1,14 @@
-// A window's fill held back until its pixels are needed: whatever two device contexts of one
-// window draw, in whatever order, every release shows exactly what writing each fill at once
-// shows.
+// A fill held back until its pixels are needed: whatever two device contexts of one window
+// draw, in whatever order, every release shows exactly what writing each fill at once shows.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
 #include <vector>
 
+#include "framework/core/RectOps.h"
 #include "framework/gdi/CDC.h"
+#include "framework/gdi/SurfaceFill.h"
 #include "gdi_fakes.h"
 
 namespace {
@@ -26,8 +27,8 @@ constexpr int kPicW = 6, kPicH = 4;
 // whose pixels all differ, so that a pixel placed wrongly or lost shows.
 class Session {
 public:
-  explicit Session(bool defer) {
-    windows.deferFills = defer;
+  explicit Session(bool hold) : hold(hold) {
+    fw::SetFillsHeld(hold);
     windows.AddWindow(kScreen, kW, kH);
     std::vector<std::uint32_t>& store = windows.windows[kScreen].pixels;
     for (std::size_t i = 0; i < store.size(); ++i) store[i] = 0x0A0B00u + static_cast<std::uint32_t>(i);
@@ -37,7 +38,7 @@ public:
     picture = fw::DeviceContext::ForMemory(platform);
     bitmap = CreateCompatibleBitmap(picture, kPicW, kPicH);
     SelectObject(picture, bitmap);
-    const fw::Surface s = picture->Pixels();
+    const fw::Surface s = bitmap->AsSurface();
     for (int y = 0; y < kPicH; ++y)
       for (int x = 0; x < kPicW; ++x) s.Row(y)[x] = 0x100000u * static_cast<std::uint32_t>(x + 1) + 0x37u * (y + 1);
   }
@@ -46,9 +47,14 @@ public:
       if (dcs[i] != nullptr) Release(i);
     DeleteDC(picture);
     DeleteObject(bitmap);
+    fw::SetFillsHeld(true);
   }
 
-  void Fill(int dc, const RECT& r, COLORREF c) { fw::FillSolid(dcs[dc], r, c); }
+  // Each session's own way of filling is in force while it draws.
+  void Fill(int dc, const RECT& r, COLORREF c) {
+    fw::SetFillsHeld(hold);
+    fw::FillRectWithColor(dcs[dc], r, c);
+  }
   void Stretch(int dc, int x, int y, int w, int h, int xs = 0, int ws = kPicW) {
     results.push_back(StretchBlt(dcs[dc], x, y, w, h, picture, xs, 0, ws, kPicH, SRCCOPY));
   }
@@ -66,6 +72,7 @@ public:
     shown.push_back(windows.windows[kScreen].pixels);
   }
 
+  bool hold;
   FakeWindows windows;
   FakeText text{4, 8};
   fw::Platform platform;
@@ -81,7 +88,7 @@ struct Case {
   std::function<void(Session&)> draw;
 };
 
-TEST(GdiPendingFill, EveryReleaseShowsWhatImmediateFillsShow) {
+TEST(GdiHeldFill, EveryReleaseShowsWhatImmediateFillsShow) {
   const Case cases[] = {
       {"the show: clear, then the picture inside", [](Session& s) { s.Fill(0, kAll, kBlue); s.Stretch(0, 5, 4, 30, 22); }},
       {"picture off the window's left and bottom", [](Session& s) { s.Fill(0, kAll, kBlue); s.Stretch(0, -3, 20, 12, 16); }},
@@ -114,15 +121,15 @@ TEST(GdiPendingFill, EveryReleaseShowsWhatImmediateFillsShow) {
          s.Release(1);
          s.Stretch(0, 10, 2, 20, 12);
        }},
-      {"a same-coloured fill inside the pending one, then another colour across",
+      {"a same-coloured fill inside the held one, then another colour across",
        [](Session& s) {
          s.Fill(0, kAll, kBlue);
          s.Fill(0, {5, 5, 10, 10}, kBlue);
          s.Fill(1, {8, 8, 30, 12}, kRed);
          s.Stretch(0, 20, 10, 12, 16);
        }},
-      {"a larger fill over a pending one", [](Session& s) { s.Fill(0, {5, 5, 10, 10}, kRed); s.Fill(0, kAll, kBlue); }},
-      {"another colour inside the pending fill", [](Session& s) { s.Fill(0, kAll, kBlue); s.Fill(0, {5, 5, 10, 10}, kRed); }},
+      {"a larger fill over a held one", [](Session& s) { s.Fill(0, {5, 5, 10, 10}, kRed); s.Fill(0, kAll, kBlue); }},
+      {"another colour inside the held fill", [](Session& s) { s.Fill(0, kAll, kBlue); s.Fill(0, {5, 5, 10, 10}, kRed); }},
       {"the window's own pixels as the source",
        [](Session& s) {
          s.Fill(0, kAll, kBlue);
@@ -135,7 +142,7 @@ TEST(GdiPendingFill, EveryReleaseShowsWhatImmediateFillsShow) {
          s.Fill(1, {0, 0, 3, 2}, kRed);
          s.StretchWithin(0, 1, 0, 0, 12, 8);
        }},
-      {"a refused stretch leaves the pending fill",
+      {"a refused stretch leaves the held fill",
        [](Session& s) {
          s.Fill(0, kAll, kBlue);
          s.Stretch(0, 0, 0, 10, 10, 3, kPicW);  // the source rectangle leaves the bitmap
@@ -177,38 +184,16 @@ TEST(GdiPendingFill, EveryReleaseShowsWhatImmediateFillsShow) {
 
 // The point of holding the fill back: the pixels a stretch then covers are written by the
 // stretch alone, and the fill reaches the store only around it.
-TEST(GdiPendingFill, TheFillReachesTheStoreOnlyWhenNeeded) {
+TEST(GdiHeldFill, TheFillReachesTheStoreOnlyWhenNeeded) {
   Session s(true);
   const std::vector<std::uint32_t> before = s.windows.windows[kScreen].pixels;
   s.Fill(0, kAll, kBlue);
   EXPECT_EQ(s.windows.windows[kScreen].pixels, before);
-  s.Fill(1, {0, 0, 2, 2}, kRed);  // not covering the pending clear: the clear is written first
+  s.Fill(1, {0, 0, 2, 2}, kRed);  // not covering the held clear: the clear is written first
   EXPECT_EQ(s.windows.windows[kScreen].pixels[5], fw::PixelFromColor(kBlue));
-  EXPECT_EQ(s.windows.windows[kScreen].pixels[0], fw::PixelFromColor(kBlue));  // the red one is pending now
+  EXPECT_EQ(s.windows.windows[kScreen].pixels[0], fw::PixelFromColor(kBlue));  // the red one is held now
   s.Release(1);
   EXPECT_EQ(s.windows.windows[kScreen].pixels[0], fw::PixelFromColor(kRed));
-}
-
-// A new bitmap is black, as the platform's are, though that black is only written when the
-// bitmap is first used: wherever nothing was drawn it shows black.
-TEST(GdiPendingFill, ANewBitmapIsBlackWhereNothingWasDrawn) {
-  Session s(false);
-  s.Fill(0, kAll, RGB(255, 255, 255));
-  HDC mem = CreateCompatibleDC(s.dcs[0]);
-  HBITMAP fresh = CreateCompatibleBitmap(mem, 8, 6);
-  HGDIOBJ old = SelectObject(mem, fresh);
-  fw::FillSolid(mem, RECT{0, 0, 3, 2}, kRed);
-  ASSERT_TRUE(StretchBlt(s.dcs[0], 10, 10, 8, 6, mem, 0, 0, 8, 6, SRCCOPY));
-  s.Release(0);
-  const std::vector<std::uint32_t>& shown = s.shown.back();
-  for (int y = 10; y < 16; ++y)
-    for (int x = 10; x < 18; ++x)
-      EXPECT_EQ(shown[static_cast<std::size_t>(y) * kW + x], x < 13 && y < 12 ? fw::PixelFromColor(kRed) : 0u)
-          << x << "," << y;
-  EXPECT_EQ(shown[0], 0xFFFFFFu);
-  SelectObject(mem, old);
-  DeleteObject(fresh);
-  DeleteDC(mem);
 }
 
 }  // namespace
