@@ -10,7 +10,7 @@
 #include "framework/dlg/DialogConstants.h"
 #include "framework/dlg/DialogMessageMap.h"
 #include "framework/dlg/DialogTemplate.h"
-#include "framework/drivers/DialogDriver.h"
+#include "framework/dlg/DialogDriver.h"
 #include "framework/wnd/Wnd.h"
 
 class CDataExchange;

@@ -8,7 +8,7 @@
 #include "framework/core/CString.h"
 #include "framework/core/Types.h"
 #include "framework/dlg/DialogConstants.h"
-#include "framework/drivers/DialogDriver.h"
+#include "framework/dlg/DialogDriver.h"
 
 class CWnd;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/drivers/Surface.h"
+#include "framework/wnd/Surface.h"
 #include "framework/core/GdiObject.h"
 #include "framework/gdi/SurfaceFill.h"
 

@@ -1,7 +1,7 @@
 // Client rectangles through the window driver.
 #include "framework/gdi/ClientRect.h"
 
-#include "framework/drivers/WindowDriver.h"
+#include "framework/wnd/WindowDriver.h"
 #include "framework/gdi/DeviceContext.h"
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "framework/core/RectOps.h"
-#include "framework/drivers/WindowDriver.h"
+#include "framework/wnd/WindowDriver.h"
 #include "framework/gdi/StretchSurface.h"
 #include "framework/gdi/SurfaceFill.h"
 

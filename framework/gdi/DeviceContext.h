@@ -4,8 +4,8 @@
 #pragma once
 
 #include "framework/core/Types.h"
-#include "framework/drivers/Platform.h"
-#include "framework/drivers/Surface.h"
+#include "framework/wnd/Platform.h"
+#include "framework/wnd/Surface.h"
 #include "framework/gdi/Bitmap.h"
 #include "framework/gdi/Font.h"
 #include "framework/gdi/StockObjects.h"

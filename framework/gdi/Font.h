@@ -2,7 +2,7 @@
 // or drawn.
 #pragma once
 
-#include "framework/drivers/TextDriver.h"
+#include "framework/gdi/TextDriver.h"
 #include "framework/core/GdiObject.h"
 
 namespace fw {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "framework/core/Types.h"
-#include "framework/drivers/Surface.h"
+#include "framework/wnd/Surface.h"
 
 namespace fw {
 

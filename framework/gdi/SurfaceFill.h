@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "framework/core/Types.h"
-#include "framework/drivers/Surface.h"
+#include "framework/wnd/Surface.h"
 
 namespace fw {
 

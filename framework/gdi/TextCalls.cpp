@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "framework/core/RectOps.h"
-#include "framework/drivers/TextDriver.h"
+#include "framework/gdi/TextDriver.h"
 #include "framework/gdi/DeviceContext.h"
 #include "framework/gdi/MnemonicLine.h"
 

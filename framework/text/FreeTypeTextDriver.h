@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "framework/drivers/TextDriver.h"
+#include "framework/gdi/TextDriver.h"
 
 namespace fw {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/drivers/WindowDriver.h"
+#include "framework/wnd/WindowDriver.h"
 #include "framework/wnd/HandleMap.h"
 #include "framework/wnd/MessageQueue.h"
 #include "framework/wnd/TimerTable.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/core/Types.h"
-#include "framework/drivers/Platform.h"
+#include "framework/wnd/Platform.h"
 #include "framework/wnd/UiThread.h"
 
 class CWnd;

@@ -56,17 +56,10 @@ FRAMEWORK_LEVELS = [
     ["gdi"],
     ["text"],
     ["dlg"],
-    ["drivers"],  # the driver interfaces (framework/drivers/*.h) until they move down into wnd, gdi and dlg
     ["drivers/x11", "drivers/gtk", "drivers/headless"],
     ["drivers/desktop"],
 ]
 
-# The driver interfaces stand today as a level of their own ("drivers" above). They are meant to
-# move into the portable folders that call them; to check that layout, make this line read
-# INTERFACE_HOMES = MOVED_INTERFACE_HOMES (each file is then taken as part of its new folder).
-MOVED_INTERFACE_HOMES = {"WindowDriver.h": "wnd", "Surface.h": "wnd", "Platform.h": "wnd", "TextDriver.h": "gdi",
-                         "PendingFill.h": "gdi", "DialogDriver.h": "dlg"}
-INTERFACE_HOMES = {}
 
 # Back ends the system must not name (it reaches them only through the framework).
 BACKENDS = ["framework/drivers/*/**"]
@@ -126,8 +119,6 @@ def includes(root, path):
 def framework_level(path):
     """(level index, folder) of a framework/ path, or None when it is in no listed folder."""
     rel = path[len("framework/"):]
-    if os.path.dirname(rel) == "drivers" and os.path.basename(rel) in INTERFACE_HOMES:
-        rel = INTERFACE_HOMES[os.path.basename(rel)] + "/" + os.path.basename(rel)
     best = None
     for index, folders in enumerate(FRAMEWORK_LEVELS):
         for folder in folders:

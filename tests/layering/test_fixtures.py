@@ -63,15 +63,6 @@ def main():
     if code != 0 or got:
         failures.append(f"the clean fixture exited {code} with:\n{out}")
 
-    # The other layout of the driver interfaces: once they count as part of wnd, gdi and dlg,
-    # wnd's include of WindowDriver.h is its own folder's; gdi is still above wnd.
-    check_layering.INTERFACE_HOMES = check_layering.MOVED_INTERFACE_HOMES
-    moved = {(p, line, rule) for p, line, rule, _ in check_layering.check(violations)}
-    up = os.path.join("framework", "wnd", "Up.h")
-    if (up, 4, "order") in moved:
-        failures.append("with the interfaces moved, wnd including WindowDriver.h is still reported")
-    if (up, 3, "order") not in moved:
-        failures.append("with the interfaces moved, wnd including gdi is no longer reported")
 
     for f in failures:
         print(f)

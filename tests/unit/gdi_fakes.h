@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "framework/drivers/Platform.h"
-#include "framework/drivers/TextDriver.h"
-#include "framework/drivers/WindowDriver.h"
+#include "framework/wnd/Platform.h"
+#include "framework/gdi/TextDriver.h"
+#include "framework/wnd/WindowDriver.h"
 #include "framework/core/RectOps.h"
 
 namespace gdi_test {

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "framework/drivers/DialogDriver.h"
-#include "framework/drivers/Platform.h"
-#include "framework/drivers/TextDriver.h"
-#include "framework/drivers/WindowDriver.h"
+#include "framework/dlg/DialogDriver.h"
+#include "framework/wnd/Platform.h"
+#include "framework/gdi/TextDriver.h"
+#include "framework/wnd/WindowDriver.h"
 
 namespace fw {
 

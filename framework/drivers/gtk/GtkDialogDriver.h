@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/drivers/DialogDriver.h"
+#include "framework/dlg/DialogDriver.h"
 
 // GTK's types by name only: <gtk/gtk.h> defines TRUE and FALSE as macros, which must not meet the
 // framework's constants, so only the driver's own .cpp files include it, last.

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "framework/drivers/DialogDriver.h"
+#include "framework/dlg/DialogDriver.h"
 
 namespace fw {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "framework/drivers/DialogDriver.h"
+#include "framework/dlg/DialogDriver.h"
 
 namespace fw {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "framework/drivers/WindowDriver.h"
+#include "framework/wnd/WindowDriver.h"
 
 namespace fw {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "framework/drivers/WindowDriver.h"
+#include "framework/wnd/WindowDriver.h"
 
 namespace fw {
 

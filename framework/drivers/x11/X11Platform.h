@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/drivers/WindowDriver.h"
+#include "framework/wnd/WindowDriver.h"
 
 namespace fw {
 

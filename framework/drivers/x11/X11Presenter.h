@@ -6,7 +6,7 @@
 #include <X11/Xlib.h>
 
 #include "framework/core/Types.h"
-#include "framework/drivers/Surface.h"
+#include "framework/wnd/Surface.h"
 
 namespace fw {
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "framework/drivers/WindowDriver.h"
+#include "framework/wnd/WindowDriver.h"
 #include "framework/drivers/x11/X11Atoms.h"
 #include "framework/drivers/x11/X11ErrorTrap.h"
 #include "framework/drivers/x11/X11Presenter.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "framework/core/Types.h"
-#include "framework/drivers/Surface.h"
+#include "framework/wnd/Surface.h"
 
 namespace fw {
 

@@ -8,7 +8,7 @@
 
 #include "framework/core/CString.h"
 #include "framework/core/Types.h"
-#include "framework/drivers/Surface.h"
+#include "framework/wnd/Surface.h"
 
 namespace fw {
 
