@@ -13,15 +13,21 @@ file(CREATE_LINK ${gravnel_from_hackdir} ${PROJECT_BINARY_DIR}/dist/gravnel SYMB
 install(FILES ${PROJECT_BINARY_DIR}/dist/gravnel DESTINATION ${xss_hackdir})
 
 # xsecurelock starts its saver module without arguments, so the module names the mode. The path
-# of the binary is written when installing, since `cmake --install --prefix` may change it then.
-install(CODE "
-  set(gravnel_bin \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/gravnel\")
-  configure_file(\"${GRAVNEL_DIST}/saver_gravnel.in\" \"${PROJECT_BINARY_DIR}/dist/saver_gravnel\" @ONLY)
-  file(INSTALL \"${PROJECT_BINARY_DIR}/dist/saver_gravnel\"
-       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/xsecurelock\"
-       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                        WORLD_READ WORLD_EXECUTE)
-")
+# of the binary is written when installing, since `cmake --install --prefix` may change it then;
+# the module is written straight to its place so that installs to two prefixes cannot mix.
+string(CONFIGURE [[
+  set(dir "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_LIBEXECDIR@/xsecurelock")
+  set(gravnel_bin "${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_BINDIR@/gravnel")
+  file(READ "@GRAVNEL_DIST@/saver_gravnel.in" text)
+  string(CONFIGURE "${text}" text @ONLY)
+  message(STATUS "Installing: ${dir}/saver_gravnel")
+  file(MAKE_DIRECTORY "${dir}")
+  file(WRITE "${dir}/saver_gravnel" "${text}")
+  file(CHMOD "${dir}/saver_gravnel" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+       GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${dir}/saver_gravnel")
+]] install_module @ONLY)
+install(CODE "${install_module}")
 
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/xscreensaver-add
         DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/gravnel)
