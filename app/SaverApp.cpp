@@ -1,8 +1,11 @@
 // The application's one behaviour: the mode selection and the start of each mode.
 #include "app/SaverApp.h"
 
+#include <cstdio>
 #include <new>
 
+#include "GravnelConfig.h"
+#include "app/HostArguments.h"
 #include "dialog/CSettingsDlg.h"
 #include "framework/core/CRuntime.h"
 #include "framework/core/CString.h"
@@ -39,9 +42,29 @@ void CloseEarlierPreview() {
 
 }  // namespace
 
+BOOL CSaverApp::InitApplication() {
+  // The usage, the version and a command line in error need no display.
+  HostArguments extra = ReadHostArguments(__argc, __argv, AfxGetHostWindowText());
+  switch (extra.mode) {
+    case HostMode::Help:
+      std::fputs(UsageText(), stdout);
+      return FALSE;
+    case HostMode::Version:
+      std::printf("gravnel %s\n", GRAVNEL_VERSION);
+      return FALSE;
+    case HostMode::Invalid:
+      std::fprintf(stderr, "gravnel: %s; see gravnel --help\n", static_cast<LPCTSTR>(extra.error));
+      AfxPostQuitMessage(2);
+      return FALSE;
+    default:
+      return TRUE;
+  }
+}
+
 BOOL CSaverApp::InitInstance() {
   CString mode = __argc >= 2 ? CString(__argv[1]) : CString("/C");
   mode.MakeUpper();
+  HostArguments extra = ReadHostArguments(__argc, __argv, AfxGetHostWindowText());
 
   bool preview = false;
   HWND host = 0;
@@ -51,6 +74,11 @@ BOOL CSaverApp::InitInstance() {
     preview = true;
     // The host handle is a 32-bit value on the command line.
     host = static_cast<HWND>(static_cast<std::uint32_t>(crt::strtol(__argv[2], nullptr, 10)));
+  } else if (extra.mode == HostMode::Hosted) {
+    // A Linux screen-saver host: --window-id is its settings' preview; --root its show, one
+    // instance per monitor, so it closes no other and carries no preview title.
+    preview = extra.preview;
+    host = extra.host;
   } else {
     return RunSettings();
   }

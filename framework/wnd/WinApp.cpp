@@ -25,6 +25,8 @@ CWinApp::~CWinApp() {
   if (CurrentApp() == this) CurrentApp() = nullptr;
 }
 
+BOOL CWinApp::InitApplication() { return TRUE; }
+
 BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() { return m_nExitCode; }
@@ -57,9 +59,19 @@ int CWinApp::Run() {
 int CWinApp::RunApplication() {
   if (!InitInstance()) {
     if (m_pMainWnd) m_pMainWnd->DestroyWindow();
-    return ExitInstance();
+    return ExitWithoutLoop();
   }
   return Run();
+}
+
+int CWinApp::ExitWithoutLoop() {
+  if (m_ui.Queue().QuitPosted()) m_nExitCode = m_ui.Queue().QuitCode();
+  return ExitInstance();
+}
+
+void CWinApp::SetHostWindowText(const char* text) {
+  m_hasHostWindow = text != nullptr;
+  m_hostWindow = text ? text : "";
 }
 
 void CWinApp::SetCommandLine(int argc, char** argv) {
@@ -79,6 +91,11 @@ CWinApp* AfxGetApp() { return CurrentApp(); }
 
 void AfxPostQuitMessage(int nExitCode) {
   if (CWinApp* app = AfxGetApp()) app->Ui().Queue().PostQuit(nExitCode);
+}
+
+const char* AfxGetHostWindowText() {
+  CWinApp* app = AfxGetApp();
+  return app ? app->HostWindowText() : nullptr;
 }
 
 int AfxGetArgc() {

@@ -22,6 +22,9 @@ public:
   CWinApp(const CWinApp&) = delete;
   CWinApp& operator=(const CWinApp&) = delete;
 
+  // Before the back ends exist (no display yet): FALSE ends the process with the code a
+  // PostQuitMessage asked for, else 0.
+  virtual BOOL InitApplication();
   // TRUE: a main window exists and the loop runs until it is destroyed; FALSE: the process ends.
   virtual BOOL InitInstance();
   // The message loop; returns the process's exit code.
@@ -37,9 +40,14 @@ public:
   void SetCommandLine(const std::vector<std::string>& args);
   int ArgCount() const { return static_cast<int>(m_args.size()); }
   char** ArgVector() { return m_argv.data(); }
+  // The window a screen-saver host handed over, as the host wrote it; nullptr for none.
+  void SetHostWindowText(const char* text);
+  const char* HostWindowText() const { return m_hasHostWindow ? m_hostWindow.c_str() : nullptr; }
 
   // The whole life of the program: InitInstance, then Run when it said TRUE. The exit code.
   int RunApplication();
+  // The end of a start that did not reach the loop: the exit code a PostQuitMessage asked for, else 0.
+  int ExitWithoutLoop();
   // Does what is due now without waiting (posted messages, input already reported, due timers).
   fw::LoopState PumpPending() { return m_ui.PumpPending(); }
   fw::UiThread& Ui() { return m_ui; }
@@ -49,12 +57,18 @@ private:
   fw::UiThread m_ui{*this};
   std::vector<std::string> m_args;
   std::vector<char*> m_argv;  // pointers into m_args, then a terminating nullptr
+  std::string m_hostWindow;
+  bool m_hasHostWindow = false;
   int m_nExitCode = 0;
 };
 
 // The one application of the process, or nullptr before it is constructed.
 CWinApp* AfxGetApp();
 void AfxPostQuitMessage(int nExitCode);
+
+// The window the screen-saver host handed the program to draw into, as the host wrote it (hex
+// "0x..." or decimal); nullptr when the program was not handed one.
+const char* AfxGetHostWindowText();
 
 // The program's argument count and vector, as the C run-time library of the platform offers them.
 int AfxGetArgc();

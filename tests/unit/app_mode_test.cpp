@@ -1,10 +1,14 @@
-// The application's mode selection from the command line, and the preview instance's walk over
-// the top-level windows that closes an earlier preview.
+// The application's mode selection from the command line (the design's forms and the screen-saver
+// hosts' arguments), the usage and the version, and the preview instance's walk over the
+// top-level windows that closes an earlier preview.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "GravnelConfig.h"
+#include "app/HostArguments.h"
 #include "app/SaverApp.h"
 #include "framework/wnd/WindowFunctions.h"
 #include "saver/MojieWnd.h"
@@ -16,44 +20,56 @@ namespace {
 
 using test::HeadlessApp;
 
-enum class Mode { Saver, Preview, Settings };
+enum class Mode { Saver, Preview, Hosted, Settings, Help, Version, Invalid };
 
 struct ModeCase {
   const char* name;
   std::vector<std::string> args;
   Mode mode;
-  HWND host;  // for Preview
+  HWND host = 0;                     // for Preview and Hosted
+  const char* hostWindow = nullptr;  // what the screen-saver host handed over (XSCREENSAVER_WINDOW)
 };
 
-// What InitInstance started, read from its result and the windows it left.
+// What the start did, read from its results, what it printed and the windows it left.
 struct Outcome {
-  BOOL result;
-  Mode mode;
-  HWND host;
+  Mode mode = Mode::Settings;
+  HWND host = 0;
+  CString title;
+  std::string out, err;
+  int exitCode = 0;
 };
 
-Outcome RunInit(HeadlessApp<CSaverApp>& t) {
-  Outcome o{t.app.InitInstance(), Mode::Settings, 0};
+Outcome RunStart(HeadlessApp<CSaverApp>& t) {
+  Outcome o;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const BOOL started = t.app.InitApplication();
+  o.out = testing::internal::GetCapturedStdout();
+  o.err = testing::internal::GetCapturedStderr();
+  if (!started) {
+    o.exitCode = t.app.ExitWithoutLoop();
+    o.mode = o.exitCode != 0 ? Mode::Invalid : o.out.rfind("Usage: gravnel", 0) == 0 ? Mode::Help : Mode::Version;
+    EXPECT_TRUE(t.driver.OwnWindows().empty());
+    return o;
+  }
+  EXPECT_TRUE(o.out.empty() && o.err.empty()) << o.out << o.err;
+  const BOOL result = t.app.InitInstance();
   auto* wnd = static_cast<CSaverWnd*>(t.app.m_pMainWnd);
-  if (o.result) {
-    EXPECT_NE(wnd, nullptr);
-    EXPECT_EQ(t.driver.OwnWindows().size(), 1u);
-    CString title;
-    wnd->GetWindowText(title);
-    bool visible = t.driver.Window(wnd->m_hWnd)->visible;
-    o.host = wnd->m_hHost;
-    if (title == "GravnelPreview") {
-      o.mode = Mode::Preview;
-      EXPECT_EQ(visible, o.host == 0);  // a preview with host 0 is shown full screen
-    } else {
-      EXPECT_EQ(title, "");
-      EXPECT_TRUE(visible);
-      EXPECT_EQ(o.host, 0u);
-      o.mode = Mode::Saver;
-    }
-  } else {
+  if (!result) {
     EXPECT_EQ(wnd, nullptr);
     EXPECT_TRUE(t.driver.OwnWindows().empty());
+    return o;
+  }
+  EXPECT_NE(wnd, nullptr);
+  EXPECT_EQ(t.driver.OwnWindows().size(), 1u);
+  wnd->GetWindowText(o.title);
+  const bool visible = t.driver.Window(wnd->m_hWnd)->visible;
+  o.host = wnd->m_hHost;
+  // A window that draws into a host stays hidden; one with host 0 is shown full screen.
+  EXPECT_EQ(visible, o.host == 0);
+  o.mode = o.title == "GravnelPreview" ? Mode::Preview : o.host != 0 ? Mode::Hosted : Mode::Saver;
+  if (o.mode != Mode::Preview) {
+    EXPECT_EQ(o.title, "");
   }
   return o;
 }
@@ -72,27 +88,34 @@ protected:
 
 TEST_P(ModeTest, SelectsTheMode) {
   HeadlessApp<CSaverApp> t(GetParam().args);
-  Outcome o = RunInit(t);
-  EXPECT_EQ(o.mode, GetParam().mode);
-  EXPECT_EQ(o.result, GetParam().mode == Mode::Settings ? FALSE : TRUE);
-  if (GetParam().mode == Mode::Preview) {
+  t.app.SetHostWindowText(GetParam().hostWindow);
+  Outcome o = RunStart(t);
+  EXPECT_EQ(o.mode, GetParam().mode) << o.out << o.err;
+  if (GetParam().mode == Mode::Preview || GetParam().mode == Mode::Hosted) {
     EXPECT_EQ(o.host, GetParam().host);
+  }
+  if (GetParam().mode == Mode::Invalid) {
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_EQ(o.err.rfind("gravnel: ", 0), 0u) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "one line: " << o.err;
+    EXPECT_TRUE(o.out.empty());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, ModeTest,
     ::testing::Values(
-        ModeCase{"NoArgument", {"gravnel"}, Mode::Settings, 0},
-        ModeCase{"NoArgumentsAtAll", {}, Mode::Settings, 0},
-        ModeCase{"Configure", {"gravnel", "/C"}, Mode::Settings, 0},
-        ModeCase{"ConfigureWithParent", {"gravnel", "/C:1234"}, Mode::Settings, 0},
-        ModeCase{"ConfigureLower", {"gravnel", "/c"}, Mode::Settings, 0},
-        ModeCase{"Saver", {"gravnel", "/S"}, Mode::Saver, 0},
-        ModeCase{"SaverLower", {"gravnel", "/s"}, Mode::Saver, 0},
-        ModeCase{"SaverWithExtraArguments", {"gravnel", "/S", "7", "x"}, Mode::Saver, 0},
-        ModeCase{"SaverWithSuffixIsNotSaver", {"gravnel", "/S:1"}, Mode::Settings, 0},
-        ModeCase{"SaverWithoutSlash", {"gravnel", "S"}, Mode::Settings, 0},
+        ModeCase{"NoArgument", {"gravnel"}, Mode::Settings},
+        ModeCase{"NoArgumentsAtAll", {}, Mode::Settings},
+        ModeCase{"Configure", {"gravnel", "/C"}, Mode::Settings},
+        ModeCase{"ConfigureWithParent", {"gravnel", "/C:1234"}, Mode::Settings},
+        ModeCase{"ConfigureLower", {"gravnel", "/c"}, Mode::Settings},
+        ModeCase{"Saver", {"gravnel", "/S"}, Mode::Saver},
+        ModeCase{"SaverLower", {"gravnel", "/s"}, Mode::Saver},
+        ModeCase{"SaverWithExtraArguments", {"gravnel", "/S", "7", "x"}, Mode::Saver},
+        ModeCase{"SaverIgnoresAWindowIdAfterIt", {"gravnel", "/S", "--window-id", "0x10"}, Mode::Saver},
+        ModeCase{"SaverWithSuffixIsNotSaver", {"gravnel", "/S:1"}, Mode::Settings},
+        ModeCase{"SaverWithoutSlash", {"gravnel", "S"}, Mode::Settings},
         ModeCase{"Preview", {"gravnel", "/P", "4660"}, Mode::Preview, 4660},
         ModeCase{"PreviewLower", {"gravnel", "/p", "77"}, Mode::Preview, 77},
         ModeCase{"PreviewLeadingSpaceAndSign", {"gravnel", "/P", "  +12abc"}, Mode::Preview, 12},
@@ -101,11 +124,72 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"PreviewClampedTo32Bits", {"gravnel", "/P", "99999999999"}, Mode::Preview, 0x7FFFFFFF},
         ModeCase{"PreviewNegativeClampedTo32Bits", {"gravnel", "/P", "-99999999999"}, Mode::Preview, 0x80000000u},
         ModeCase{"PreviewHandleWithColonSuffix", {"gravnel", "/P", "4660:1"}, Mode::Preview, 4660},
-        ModeCase{"PreviewWithoutHandle", {"gravnel", "/P"}, Mode::Settings, 0},
-        ModeCase{"PreviewWithTwoMore", {"gravnel", "/P", "5", "6"}, Mode::Settings, 0},
-        ModeCase{"Empty", {"gravnel", ""}, Mode::Settings, 0},
-        ModeCase{"Other", {"gravnel", "--help"}, Mode::Settings, 0}),
+        ModeCase{"PreviewHandleInHexIsReadAsDecimal", {"gravnel", "/P", "0x20"}, Mode::Preview, 0},
+        ModeCase{"PreviewWithoutHandle", {"gravnel", "/P"}, Mode::Settings},
+        ModeCase{"PreviewWithTwoMore", {"gravnel", "/P", "5", "6"}, Mode::Settings},
+        ModeCase{"Empty", {"gravnel", ""}, Mode::Settings},
+        ModeCase{"Other", {"gravnel", "-x"}, Mode::Settings},
+        ModeCase{"UpperCaseRootIsNoHostArgument", {"gravnel", "--ROOT"}, Mode::Settings, 0, "0x10"},
+        ModeCase{"HelpLaterIsNoHelp", {"gravnel", "/C", "--help"}, Mode::Settings},
+        // The screen-saver hosts' arguments.
+        ModeCase{"Help", {"gravnel", "--help"}, Mode::Help},
+        ModeCase{"HelpShort", {"gravnel", "-h"}, Mode::Help},
+        ModeCase{"Version", {"gravnel", "--version"}, Mode::Version},
+        ModeCase{"RootWithoutHostWindowIsFullScreen", {"gravnel", "--root"}, Mode::Saver},
+        ModeCase{"RootWithEmptyHostWindowIsFullScreen", {"gravnel", "-root"}, Mode::Saver, 0, ""},
+        ModeCase{"RootHostWindowHex", {"gravnel", "--root"}, Mode::Hosted, 0x600008, "0x600008"},
+        ModeCase{"RootHostWindowHexUpper", {"gravnel", "-root"}, Mode::Hosted, 0xABCDEF, "0XabCDef"},
+        ModeCase{"RootHostWindowDecimal", {"gravnel", "--root"}, Mode::Hosted, 6291464, "6291464"},
+        ModeCase{"RootHostWindowLargest", {"gravnel", "--root"}, Mode::Hosted, 0xFFFFFFFFu, "0xFFFFFFFF"},
+        ModeCase{"RootHostWindowLeadingZeros", {"gravnel", "--root"}, Mode::Hosted, 0x1F, "0x0000001f"},
+        ModeCase{"WindowId", {"gravnel", "--window-id", "0x600008"}, Mode::Preview, 0x600008},
+        ModeCase{"WindowIdSingleDash", {"gravnel", "-window-id", "4660"}, Mode::Preview, 4660},
+        ModeCase{"WindowIdWinsOverRoot", {"gravnel", "--root", "--window-id", "0x2a"}, Mode::Preview, 42, "0x99"},
+        ModeCase{"WindowIdBeforeRoot", {"gravnel", "-window-id", "0x2a", "-root"}, Mode::Preview, 42},
+        ModeCase{"WindowIdIgnoresAMalformedHostWindow", {"gravnel", "--window-id", "7"}, Mode::Preview, 7, "junk"},
+        ModeCase{"LastWindowIdWins", {"gravnel", "--window-id", "7", "--window-id", "8"}, Mode::Preview, 8},
+        // In error: one line on standard error, exit status 2, no display needed.
+        ModeCase{"WindowIdMissing", {"gravnel", "--window-id"}, Mode::Invalid},
+        ModeCase{"WindowIdMissingAfterRoot", {"gravnel", "--root", "-window-id"}, Mode::Invalid},
+        ModeCase{"WindowIdZero", {"gravnel", "--window-id", "0"}, Mode::Invalid},
+        ModeCase{"WindowIdHexZero", {"gravnel", "--window-id", "0x0"}, Mode::Invalid},
+        ModeCase{"WindowIdNotANumber", {"gravnel", "--window-id", "abc"}, Mode::Invalid},
+        ModeCase{"WindowIdTrailingJunk", {"gravnel", "--window-id", "0x12g"}, Mode::Invalid},
+        ModeCase{"WindowIdDecimalTrailingJunk", {"gravnel", "--window-id", "12 "}, Mode::Invalid},
+        ModeCase{"WindowIdBareHexPrefix", {"gravnel", "--window-id", "0x"}, Mode::Invalid},
+        ModeCase{"WindowIdSigned", {"gravnel", "--window-id", "-5"}, Mode::Invalid},
+        ModeCase{"WindowIdLeadingSpace", {"gravnel", "--window-id", " 5"}, Mode::Invalid},
+        ModeCase{"WindowIdEmpty", {"gravnel", "--window-id", ""}, Mode::Invalid},
+        ModeCase{"WindowIdBeyond32Bits", {"gravnel", "--window-id", "0x100000000"}, Mode::Invalid},
+        ModeCase{"WindowIdDecimalBeyond32Bits", {"gravnel", "--window-id", "4294967296"}, Mode::Invalid},
+        ModeCase{"WindowIdFarBeyond64Bits", {"gravnel", "--window-id", "0x1234567890abcdef1234567890"}, Mode::Invalid},
+        ModeCase{"RootUnknownArgument", {"gravnel", "--root", "--fps"}, Mode::Invalid},
+        ModeCase{"RootHostWindowNotANumber", {"gravnel", "--root"}, Mode::Invalid, 0, "window"},
+        ModeCase{"RootHostWindowTrailingJunk", {"gravnel", "--root"}, Mode::Invalid, 0, "0x600008\n"},
+        ModeCase{"RootHostWindowZero", {"gravnel", "--root"}, Mode::Invalid, 0, "0"},
+        ModeCase{"RootHostWindowBeyond32Bits", {"gravnel", "--root"}, Mode::Invalid, 0, "99999999999"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AppHelp, UsageNamesEveryModeArgumentAndWhereSettingsLive) {
+  const std::string usage = UsageText();
+  for (const char* needle : {"/S", "/P", "/C", "--root", "-root", "--window-id", "-window-id", "--help", "-h",
+                             "--version", "XSCREENSAVER_WINDOW", "$XDG_CONFIG_HOME/Gravnel.ini",
+                             "~/.config/Gravnel.ini", "man 6 gravnel", "README"})
+    EXPECT_NE(usage.find(needle), std::string::npos) << needle;
+}
+
+TEST(AppHelp, HelpAndVersionPrintToStandardOutputAndExitZero) {
+  for (const char* arg : {"--help", "-h", "--version"}) {
+    HeadlessApp<CSaverApp> t({"gravnel", arg});
+    Outcome o = RunStart(t);
+    EXPECT_EQ(o.exitCode, 0) << arg;
+    EXPECT_TRUE(o.err.empty()) << arg;
+    EXPECT_EQ(o.out, std::string(arg) == "--version" ? std::string("gravnel ") + GRAVNEL_VERSION + "\n"
+                                                     : std::string(UsageText()))
+        << arg;
+  }
+  EXPECT_STREQ(GRAVNEL_VERSION, "0.9.0");
+}
 
 class AppPreviewWalk : public HermeticConfig {};
 class AppLifecycle : public HermeticConfig {};
@@ -145,6 +229,27 @@ TEST_F(AppPreviewWalk, WalkEndsAtTheEndOfTheListWhenNoneMatches) {
   t.driver.AddForeignWindow("");
   ASSERT_TRUE(t.app.InitInstance());
   EXPECT_TRUE(t.driver.ForeignCloseRequests().empty());
+}
+
+TEST_F(AppPreviewWalk, WindowIdClosesAnEarlierPreviewAsSlashPDoes) {
+  HeadlessApp<CSaverApp> t({"gravnel", "--root", "--window-id", "0x4242"});
+  HWND older = t.driver.AddForeignWindow("GravnelPreview");
+  ASSERT_TRUE(t.app.InitApplication());
+  ASSERT_TRUE(t.app.InitInstance());
+  EXPECT_EQ(t.driver.ForeignCloseRequests(), std::vector<HWND>{older});
+}
+
+TEST_F(AppPreviewWalk, RootIntoTheHostWindowClosesNothing) {
+  // The host runs one instance per monitor: none may close another.
+  HeadlessApp<CSaverApp> t({"gravnel", "--root"});
+  t.app.SetHostWindowText("0x4242");
+  t.driver.AddForeignWindow("GravnelPreview");
+  ASSERT_TRUE(t.app.InitApplication());
+  ASSERT_TRUE(t.app.InitInstance());
+  EXPECT_TRUE(t.driver.ForeignCloseRequests().empty());
+  CString title;
+  t.app.m_pMainWnd->GetWindowText(title);
+  EXPECT_EQ(title, "") << "a later preview would close it by its title";
 }
 
 TEST_F(AppPreviewWalk, SaverModeClosesNothing) {
@@ -193,6 +298,23 @@ TEST_F(AppLifecycle, ClosedPreviewEndsItsLoop) {
   t.driver.InjectAt(300, test::Input(t.app.m_pMainWnd->m_hWnd, WM_CLOSE));
   EXPECT_EQ(t.app.Run(), 0);
   EXPECT_TRUE(t.driver.OwnWindows().empty());
+}
+
+TEST_F(AppLifecycle, RootDrawsIntoTheHostWindowAndEndsWhenItGoes) {
+  HeadlessApp<CSaverApp> t({"gravnel", "--root"});
+  HWND host = t.driver.AddForeignWindow("the host's window", 320, 240);
+  t.app.SetHostWindowText(std::to_string(host).c_str());
+  ASSERT_TRUE(t.app.InitApplication());
+  ASSERT_TRUE(t.app.InitInstance());
+  t.AdvanceAndPump(150);
+  // Nothing of its own is visible, so what was presented went into the host's client area.
+  ASSERT_FALSE(t.driver.Presented().empty()) << "the first tick drew nothing";
+  const RECT drawn = t.driver.Presented().back();
+  EXPECT_TRUE(drawn.left == 0 && drawn.top == 0 && drawn.right == 320 && drawn.bottom == 240);
+  t.driver.DestroyForeignWindow(host);
+  EXPECT_EQ(t.app.Run(), 0);
+  EXPECT_TRUE(t.driver.OwnWindows().empty());
+  EXPECT_LE(t.driver.NowMs(), 150 + 22 * 100) << "it went on after the next drawing tick";
 }
 
 TEST_F(AppLifecycle, TerminationEndsTheLoopInOrderWithExitCodeZeroAndLostDisplayWithOne) {

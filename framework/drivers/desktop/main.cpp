@@ -1,5 +1,5 @@
-// The program's entry point: the desktop back ends for the one application object, its
-// InitInstance, and its message loop when that says so.
+// The program's entry point: the one application object's InitApplication, then the desktop
+// back ends for its InitInstance, and its message loop when that says so.
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
   CWinApp* app = AfxGetApp();
   if (!app) return 1;
   app->SetCommandLine(argc, argv);
+  // XScreenSaver and xsecurelock hand a hack the window it must draw into in this variable.
+  app->SetHostWindowText(std::getenv("XSCREENSAVER_WINDOW"));
+  // What needs no display (the usage, the version, a command line in error) ends here.
+  if (!app->InitApplication()) return app->ExitWithoutLoop();
   auto platform = fw::DesktopPlatform::Create();
   if (!platform) {
     // The system itself reports nothing; a program that cannot reach any display says why once.
