@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 
 #include "tests/e2e/support/Installation.h"
 
@@ -107,6 +108,15 @@ TEST(E2eInstall, ManPageRendersCleanAndNamesEveryArgumentKeyAndTag) {
                                  "xscreensaver-add", "XSECURELOCK_SAVER", "xss-lock", "xautolock"};
   for (const char* key : SettingsKeys::kOrder) words.push_back(key);
   for (const std::string& w : words) EXPECT_NE(out.find(w), std::string::npos) << "the man page does not name " << w;
+
+  // And whatever the program's own usage text names.
+  std::string usage;
+  ASSERT_EQ(RunCapturing({inst.Path("bin/gravnel"), "--help"}, kEnv, usage), 0) << usage;
+  const std::regex option(R"((^|[\s\[|,])(--?[a-z][a-z-]*|/[A-Z])(?=[\s\]|,]|$))");
+  int named = 0;
+  for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it, ++named)
+    EXPECT_NE(out.find((*it)[2].str()), std::string::npos) << "--help names " << (*it)[2] << ", the man page does not";
+  EXPECT_GE(named, 10) << "the usage text names fewer arguments than there are:\n" << usage;
 }
 
 // Before and after of ~/.xscreensaver; a second run leaves the file as the first left it.
