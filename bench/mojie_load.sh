@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Loads a generated 100 MB code page 932 picture file with the picture reader and prints its
-# speed beside `wc -l` on the same file in the same run (medians of several runs), and the peak
-# memory of one load. Usage: bench/mojie_load.sh [BUILD_DIR] [RUNS]
+# Loads a generated 100 MB code page 932 picture file with the show's LoadMojieFile and prints
+# each figure beside its peer measured in the same run, with a verdict against the goal: the
+# first load in a fresh process beside `wc -l` on the same file (medians), and the peak memory of
+# a load beside the file's size. Usage: bench/mojie_load.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
@@ -11,50 +12,53 @@ bench="$build/bench/mojie_load_bench"
 file=${GRAVNEL_BENCH_FILE:-/tmp/gravnel-mojie-100mb.txt}
 export GRAVNEL_BENCH_FILE=$file
 
-# Make the file (and warm the page cache) with one load, measuring that load's peak memory.
+# Make the file (and warm the page cache) with one run, measuring the peak memory of its loads.
 rss_kb=$(GRAVNEL_BENCH_ONCE=1 /usr/bin/time -f '%M' "$bench" 2>&1 >/dev/null | tail -1)
 size=$(stat -c %s "$file")
 
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
-# First loads in fresh processes, each beside the bare read of the file into fresh memory, which
-# any load that keeps the texts must pay; interleaved so both see the same machine.
-cold=$(mktemp)
+# First loads in fresh processes, `wc -l`, and the floor of keeping file-sized texts in fresh
+# memory, interleaved so that all see the same machine.
+times=$(mktemp)
+trap 'rm -f "$times"' EXIT
 for _ in $(seq "$runs"); do
-  GRAVNEL_BENCH_ONCE=1 "$bench" | awk '{print "load", $1}' >>"$cold"
-  GRAVNEL_BENCH_ONCE=read "$bench" | awk '{print "read", $1}' >>"$cold"
+  GRAVNEL_BENCH_ONCE=1 "$bench" | awk '{print "load", $1}' >>"$times"
+  s=$(date +%s%N); wc -l "$file" >/dev/null; e=$(date +%s%N)
+  echo "wc $(( (e - s) / 1000 ))" | awk '{print $1, $2 / 1000}' >>"$times"
+  GRAVNEL_BENCH_ONCE=strings "$bench" | awk '{print "strings", $1}' >>"$times"
 done
-cold_ms=$(awk '$1 == "load" {print $2}' "$cold" | median)
-cold_read_ms=$(awk '$1 == "read" {print $2}' "$cold" | median)
-rm -f "$cold"
-
-wc_ms=$(for _ in $(seq "$runs"); do
-  s=$(date +%s%N); wc -l "$file" >/dev/null; e=$(date +%s%N); echo $(( (e - s) / 1000 ))
-done | median)
+load_ms=$(awk '$1 == "load" {print $2}' "$times" | median)
+wc_ms=$(awk '$1 == "wc" {print $2}' "$times" | median)
+strings_ms=$(awk '$1 == "strings" {print $2}' "$times" | median)
 
 json=$(mktemp)
-trap 'rm -f "$json"' EXIT
+trap 'rm -f "$times" "$json"' EXIT
 "$bench" --benchmark_repetitions="$runs" --benchmark_format=json --benchmark_out="$json" \
   --benchmark_out_format=json >/dev/null 2>&1
-load_ms=$(python3 -c "import json,sys
+read -r steady readstring touch <<<"$(python3 -c "import json
 d=json.load(open('$json'))
 r={b['run_name'].split('/')[0]:b['real_time'] for b in d['benchmarks'] if b.get('aggregate_name')=='median'}
-print(r['BM_LoadMojieFile'], r['BM_SplitLinesOnly'], r['BM_TouchFreshMemory'], r['BM_ReadIntoBlock'])")
-read -r load split touch readblock <<<"$load_ms"
+print(r['BM_LoadMojieFile'], r['BM_ReadStringOnly'], r['BM_TouchFreshMemory'])")"
 
-python3 - "$size" "$wc_ms" "$load" "$split" "$touch" "$rss_kb" "$runs" 0 "$cold_ms" "$readblock" "$cold_read_ms" <<'PY'
+python3 - "$size" "$runs" "$load_ms" "$wc_ms" "$strings_ms" "$rss_kb" "$steady" "$readstring" "$touch" <<'PY'
 import sys
-size, wc_us, load, split, touch, rss_kb, runs, cold = float(sys.argv[1]), float(sys.argv[2]), *map(float, sys.argv[3:6]), float(sys.argv[6]), sys.argv[7], float(sys.argv[9])
-readblock, cold_read = float(sys.argv[10]), float(sys.argv[11])
+size, runs = float(sys.argv[1]), sys.argv[2]
+load, wc, strings, rss_kb, steady, readstring, touch = map(float, sys.argv[3:10])
 mb = size / 1e6
-wc = wc_us / 1000
+def rate(ms): return f"{mb / ms * 1000:6.0f} MB/s"
+def verdict(ok): return "MET" if ok else "NOT MET"
+ratio = wc / load
+mem = rss_kb * 1024 / size
 print(f"file: {mb:.1f} MB, medians of {runs} runs")
-print(f"  wc -l                 {wc:8.1f} ms  {mb / wc * 1000:8.0f} MB/s")
-print(f"  reader, list reused   {load:8.1f} ms  {mb / load * 1000:8.0f} MB/s  ({load / wc:.1f}x wc -l)")
-print(f"  first load, fresh proc{cold:8.1f} ms  {mb / cold * 1000:8.0f} MB/s  ({cold / wc:.1f}x wc -l, {cold / cold_read:.2f}x its floor below)")
-print(f"  floor: read into fresh{cold_read:8.1f} ms  {mb / cold_read * 1000:8.0f} MB/s  (the file read into new memory in a fresh process)")
-print(f"  floor: read into block{readblock:8.1f} ms  {mb / readblock * 1000:8.0f} MB/s  (the same into reused memory; {load / readblock:.2f}x for the reader)")
-print(f"  floor: split only     {split:8.1f} ms  {mb / split * 1000:8.0f} MB/s")
-print(f"  floor: touch fresh mem{touch:8.1f} ms  (file-sized memory written once)")
-print(f"  peak RSS of one load  {rss_kb / 1024:8.1f} MB   ({rss_kb * 1024 / size:.2f}x file size)")
+print(f"first load, fresh process {load:8.1f} ms {rate(load)}   beside wc -l {wc:6.1f} ms {rate(wc)}: "
+      f"{ratio:.2f}x its throughput (goal >= 0.25x): {verdict(ratio >= 0.25)}")
+print(f"peak memory of a load     {rss_kb / 1024:8.1f} MB           beside the file  {mb:6.1f} MB: "
+      f"{mem:.2f}x its size (goal <= 2x): {verdict(mem <= 2.0)}")
+print("for reading the figures above:")
+print(f"  floor: file-sized texts as strings in fresh memory, fresh process {strings:8.1f} ms "
+      f"({wc / strings:.2f}x wc -l's throughput)")
+print(f"  floor: fresh memory of the file's size written once                {touch:8.1f} ms")
+print(f"  ReadString over the file, nothing kept                             {readstring:8.1f} ms {rate(readstring)}")
+print(f"  LoadMojieFile again in the same process                            {steady:8.1f} ms {rate(steady)}")
 PY

@@ -1,27 +1,23 @@
-// How fast a large picture file loads: a generated 100 MB code page 932 file read into the
-// picture list, beside two floors measured in the same run (splitting the file into lines
-// alone, and touching fresh memory of the file's size, which storing the texts must do).
+// How fast a large picture file loads: a generated 100 MB code page 932 file read by the show's
+// LoadMojieFile, beside floors measured in the same run (the file's lines read with ReadString and
+// nothing kept, and fresh memory of the file's size written once, which keeping the texts must do).
 // GRAVNEL_BENCH_ONCE=1 loads the file once in this fresh process, prints the time and exits, for
-// the first load of a show and for measuring peak memory from outside.
+// the first load of a show and for measuring peak memory from outside; GRAVNEL_BENCH_ONCE=strings
+// measures the floor of that first load.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <cstdlib>
 #include <random>
 #include <string>
 
-#include "framework/core/KeptLineReader.h"
-#include "framework/core/LineReader.h"
-#include "framework/core/PageBuffer.h"
-#include "mojie/MojieFileReader.h"
+#include "framework/core/CStdioFile.h"
+#include "saver/MojieWnd.h"
 
 namespace {
 
@@ -101,78 +97,51 @@ double PeakRssMB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The reader as the show uses it: each load replaces the previous file's pictures, here the same
-// file's, so the list's storage is reused (the steady state of a show over similar files).
+double Milliseconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The show's load, file after file: each load replaces the previous file's pictures, here the
+// same file's.
 void BM_LoadMojieFile(benchmark::State& state) {
   const std::string path = BenchFile();
   const long long size = PrepareFile(path);
-  MojieList list;
-  // The steady state: the list already holds a file's memory, as after the show's first file.
-  // The first load into fresh memory is measured on its own (GRAVNEL_BENCH_ONCE).
-  ReadMojieFile(path.c_str(), list);
-  int pictures = 0;
+  CMojieWnd show;
+  show.LoadMojieFile(path.c_str());
   for (auto _ : state) {
-    ReadMojieFile(path.c_str(), list);
-    pictures = list.GetSize();
-    benchmark::DoNotOptimize(pictures);
+    show.LoadMojieFile(path.c_str());
+    benchmark::DoNotOptimize(show.m_texts.GetSize());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
   state.counters["file_MB"] = static_cast<double>(size) / 1e6;
-  state.counters["pictures"] = pictures;
+  state.counters["pictures"] = show.m_texts.GetSize();
   state.counters["peak_rss_MB"] = PeakRssMB();
 }
 BENCHMARK(BM_LoadMojieFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Floor 1: the same file only split into text-mode lines, nothing kept.
-void BM_SplitLinesOnly(benchmark::State& state) {
+// Floor 1: the file's lines read with ReadString, nothing kept. The line's storage is reused, so
+// it ends as large as the longest line, not larger.
+void BM_ReadStringOnly(benchmark::State& state) {
   const std::string path = BenchFile();
   const long long size = PrepareFile(path);
   long long lines = 0;
+  int capacity = 0;
   for (auto _ : state) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    fw::LineReader reader(fd);
-    std::string_view line;
+    CStdioFile file;
+    file.Open(path.c_str(), CFile::modeRead | CFile::typeText);
+    CString line;
     lines = 0;
-    while (reader.Next(line)) ++lines;
-    ::close(fd);
+    while (file.ReadString(line)) ++lines;
+    capacity = line.GetAllocLength();
     benchmark::DoNotOptimize(lines);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
   state.counters["lines"] = static_cast<double>(lines);
+  state.counters["line_capacity"] = capacity;
 }
-BENCHMARK(BM_SplitLinesOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReadStringOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The file read into a block of its own in pieces of the reader's size, nothing split: what
-// holding the file's text costs at least, as the reader reads straight into the picture list's
-// block. In a fresh process (GRAVNEL_BENCH_ONCE=read) the block's memory is fresh too.
-double ReadIntoBlock(const std::string& path, fw::PageBuffer& block) {
-  auto start = std::chrono::steady_clock::now();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  block.Clear();
-  block.Reserve(static_cast<std::size_t>(FileSize(path)) + fw::KeptLineReader::kReadSize);
-  for (;;) {
-    char* at = block.MakeRoom(fw::KeptLineReader::kReadSize);
-    ssize_t got = ::read(fd, at, fw::KeptLineReader::kReadSize);
-    if (got <= 0) break;
-    block.Extend(static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-void BM_ReadIntoBlock(benchmark::State& state) {
-  const std::string path = BenchFile();
-  const long long size = PrepareFile(path);
-  fw::PageBuffer block;
-  for (auto _ : state) {
-    ReadIntoBlock(path, block);
-    benchmark::DoNotOptimize(block.Data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
-}
-BENCHMARK(BM_ReadIntoBlock)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// Floor 2: fresh memory of the file's size written once, as storing the texts must do; on this
+// Floor 2: fresh memory of the file's size written once, as keeping the texts must do; on this
 // kind of machine a page fault is costly, and this shows what it adds.
 void BM_TouchFreshMemory(benchmark::State& state) {
   const long long size = PrepareFile(BenchFile());
@@ -187,28 +156,39 @@ BENCHMARK(BM_TouchFreshMemory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
+// What keeping the texts costs at least in a fresh process: strings of a picture's size, as
+// many as fill the file's size, copied into fresh memory. Each page of it is faulted in once.
+double FreshStrings(long long size) {
+  constexpr int kPictureBytes = 950;
+  const CString picture('w', kPictureBytes);
+  auto start = std::chrono::steady_clock::now();
+  CStringArray texts;
+  for (long long done = 0; done < size; done += kPictureBytes) texts.Add(picture);
+  benchmark::DoNotOptimize(texts.GetSize());
+  return Milliseconds(start);
+}
+
 int main(int argc, char** argv) {
   const char* once = std::getenv("GRAVNEL_BENCH_ONCE");
-  if (once != nullptr && std::strcmp(once, "read") == 0) {
-    const std::string path = BenchFile();
-    PrepareFile(path);
-    fw::PageBuffer block;
-    std::printf("%.3f ms: read the file into fresh memory\n", ReadIntoBlock(path, block));
+  if (once != nullptr && std::strcmp(once, "strings") == 0) {
+    const long long size = PrepareFile(BenchFile());
+    std::printf("%.3f ms: file-sized texts as strings in fresh memory\n", FreshStrings(size));
     return 0;
   }
   if (once != nullptr && once[0] == '1') {
     const std::string path = BenchFile();
-    long long size = PrepareFile(path);
-    MojieList list;
+    const long long size = PrepareFile(path);
+    CMojieWnd show;
     auto start = std::chrono::steady_clock::now();
-    ReadMojieFile(path.c_str(), list);
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    // The same load again in this process, into the memory the first one faulted in.
+    show.LoadMojieFile(path.c_str());
+    const double first = Milliseconds(start);
+    const int pictures = show.m_texts.GetSize();
+    // The same load again in this process, into memory the first one already had.
     start = std::chrono::steady_clock::now();
-    ReadMojieFile(path.c_str(), list);
-    double again = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.3f ms: loaded %d pictures from %.1f MB in a fresh process (%.3f ms the second time)\n", ms,
-                list.GetSize(), static_cast<double>(size) / 1e6, again);
+    show.LoadMojieFile(path.c_str());
+    const double again = Milliseconds(start);
+    std::printf("%.3f ms: loaded %d pictures from %.1f MB in a fresh process (%.3f ms the second time)\n", first,
+                pictures, static_cast<double>(size) / 1e6, again);
     return 0;
   }
   benchmark::Initialize(&argc, argv);

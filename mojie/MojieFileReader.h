@@ -2,11 +2,13 @@
 // picture list.
 #pragma once
 
+#include "framework/core/CArray.h"
+#include "framework/core/CStringArray.h"
 #include "framework/core/Types.h"
-#include "mojie/MojieList.h"
+#include "mojie/MojieInfo.h"
 
-// Replaces the list's content with the pictures of the file at `path`, each between a
+// Replaces the two arrays' entries with the pictures of the file at `path`, each between a
 // "[MojieName=" line and an "[END]" line, with the attribute lines in force before it. A file
 // that cannot be opened gives the two built-in pictures (A, then B, default attributes); a file
-// without a complete picture gives an empty list; a last picture without "[END]" is dropped.
-void ReadMojieFile(LPCTSTR path, MojieList& list);
+// without a complete picture gives empty arrays; a last picture without "[END]" is dropped.
+void ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& infos);

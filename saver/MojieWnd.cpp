@@ -21,7 +21,7 @@ int Clamped(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_M
 }  // namespace
 
 CMojieWnd::CMojieWnd()
-    : m_nPicture(0), m_nElapsed(0), m_nLimit(0), m_fZoom(0.0f), m_settings(), m_nFile(0) {}
+    : m_texts(), m_infos(), m_nPicture(0), m_nElapsed(0), m_nLimit(0), m_fZoom(0.0f), m_settings(), m_nFile(0) {}
 
 BOOL CMojieWnd::CreateSaver() {
   const BOOL created = CSaverWnd::CreateSaver();
@@ -54,8 +54,7 @@ void CMojieWnd::LoadMojieFile(LPCTSTR path) {
   m_nElapsed = 0;
   m_nLimit = 0;
   m_fZoom = 1.0f;
-  // Filled in place: the previous file's memory takes this file's pictures.
-  ReadMojieFile(path, m_list);
+  ReadMojieFile(path, m_texts, m_infos);
 }
 
 void CMojieWnd::Tick() {
@@ -74,7 +73,7 @@ void CMojieWnd::Tick() {
     ++m_nElapsed;
     return;
   }
-  if (m_nPicture >= m_list.GetSize()) {
+  if (m_nPicture >= m_texts.GetSize()) {
     ++m_nFile;
     if (m_nFile >= m_settings.files.GetSize()) {
       m_nFile = 0;
@@ -83,13 +82,13 @@ void CMojieWnd::Tick() {
     if (m_nFile < m_settings.files.GetSize()) LoadMojieFile(m_settings.files[m_nFile]);
     else LoadMojieFile("");
   }
-  if (m_list.GetSize() > 0) {
-    const CString text = m_list.GetText(m_nPicture);
+  if (m_texts.GetSize() > 0) {
+    const CString text = m_texts[m_nPicture];
     HDC hdc = ::GetDC(m_hHost);
     if (hdc == nullptr) {
       PostMessage(WM_CLOSE);
     } else {
-      m_fZoom = m_list.GetInfo(m_nPicture).zoom;
+      m_fZoom = m_infos[m_nPicture].zoom;
       CFont font;
       font.CreatePointFont(kMojiePointTenths, kMojieFace);
       CDC dc;
@@ -100,7 +99,7 @@ void CMojieWnd::Tick() {
       dc.Detach();
       ::ReleaseDC(m_hHost, hdc);
       m_nElapsed = 0;
-      m_nLimit = m_settings.fixedTime ? m_settings.fixedTimeCount : m_list.GetInfo(m_nPicture).time;
+      m_nLimit = m_settings.fixedTime ? m_settings.fixedTimeCount : m_infos[m_nPicture].time;
       font.DeleteObject();
     }
   }
@@ -134,7 +133,7 @@ void CMojieWnd::DrawMojie(CDC* pDC, CString text) {
   bitmap.CreateCompatibleBitmap(pDC, width, height);
   CBitmap* oldBitmap = memDC.SelectObject(&bitmap);
 
-  const MojieInfo& info = m_list.GetInfo(m_nPicture);
+  const MojieInfo& info = m_infos[m_nPicture];
   const COLORREF textColor = info.colorReverse ? info.backColor : info.foreColor;
   const COLORREF backColor = info.colorReverse ? info.foreColor : info.backColor;
   memDC.SetTextColor(textColor);

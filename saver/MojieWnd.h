@@ -2,10 +2,12 @@
 // tick, and draws each picture scaled onto the screen or into the preview host window.
 #pragma once
 
+#include "framework/core/CArray.h"
 #include "framework/core/CString.h"
+#include "framework/core/CStringArray.h"
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/ClientRect.h"
-#include "mojie/MojieList.h"
+#include "mojie/MojieInfo.h"
 #include "saver/SaverWnd.h"
 #include "settings/SaverSettings.h"
 
@@ -13,7 +15,8 @@ class CMojieWnd : public CSaverWnd {
 public:
   CMojieWnd();
 
-  MojieList m_list;                      // pictures of the current file: texts and attributes
+  CStringArray m_texts;                  // picture texts of the current file
+  CArray<MojieInfo> m_infos;             // their attributes, always as many
   int m_nPicture;                        // index of the next picture to draw
   int m_nElapsed;                        // ticks counted since the current picture was drawn
   int m_nLimit;                          // ticks the current picture stays after its drawing tick

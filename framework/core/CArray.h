@@ -32,18 +32,6 @@ public:
     m_items.erase(m_items.begin() + index, m_items.begin() + index + count);
   }
   void RemoveAll() { m_items.clear(); }
-  // Room for `count` entries, so that a long load appends without reallocating.
-  void Reserve(int count) {
-    if (count > 0) m_items.reserve(static_cast<std::size_t>(count));
-  }
-
-  // Gives back the room beyond the entries once it exceeds `keep` entries, so an array that once
-  // held a large file's records does not keep their memory for a small one.
-  void FreeExtra(int keep = 0) {
-    if (keep < GetSize()) keep = GetSize();
-    if (m_items.capacity() > static_cast<std::size_t>(keep)) m_items.shrink_to_fit();
-  }
-  int GetAllocSize() const { return static_cast<int>(m_items.capacity()); }
 
   const TYPE& GetAt(int index) const { return m_items.at(static_cast<std::size_t>(index)); }
   void SetAt(int index, ARG_TYPE item) { m_items.at(static_cast<std::size_t>(index)) = item; }

@@ -1,13 +1,12 @@
 // Opening files for reading on a POSIX system.
 #include "framework/core/CFile.h"
 
+#include "framework/core/Cp932Utf8.h"
 #include "framework/core/Utf8.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <iconv.h>
 
 #include <cerrno>
 #include <string>
@@ -62,26 +61,5 @@ CString CFile::GetFileTitle() const {
   // Anything but UTF-8 with multi-byte characters is kept as it is: ASCII reads the same, and
   // other bytes give no sign of how else to read them.
   if (!fw::IsMultibyteUtf8(bytes)) return name;
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  iconv_t cd = ::iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return name;
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size();) {
-    char32_t code;
-    const auto n = static_cast<std::size_t>(fw::Utf8Sequence(p + i, bytes.size() - i, &code));
-    char* in = const_cast<char*>(bytes.data() + i);
-    std::size_t inLeft = n;
-    char buffer[8];
-    char* dst = buffer;
-    std::size_t dstLeft = sizeof buffer;
-    if (::iconv(cd, &in, &inLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) {
-      out += '?';
-      ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    } else {
-      out.append(buffer, static_cast<std::size_t>(dst - buffer));
-    }
-    i += n;
-  }
-  ::iconv_close(cd);
-  return CString(std::string_view(out));
+  return fw::Utf8ToCp932(bytes.c_str());
 }

@@ -1,12 +1,11 @@
 // The framework's text file: a CFile read line by line with the C library's text-mode rules.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <string_view>
 
 #include "framework/core/CFile.h"
-#include "framework/core/KeptLineReader.h"
-#include "framework/core/LineReader.h"
 
 class CStdioFile : public CFile {
 public:
@@ -17,27 +16,32 @@ public:
   BOOL Open(LPCTSTR fileName, UINT openFlags) override;
   void Close() override;
 
-  // The next line without its line end (see fw::LineReader for the rules); FALSE and an empty
-  // string at the end of the file. Every byte is kept, NUL included.
+  // The next line without its line end; FALSE and an empty string at the end of the file. In
+  // text mode CR LF or LF ends a line, a CR not followed by LF stays in the line and a byte 0x1A
+  // ends the file; binary mode splits at LF only. A last line without an end counts; every other
+  // byte is kept, NUL included. The string's storage is reused from line to line.
   BOOL ReadString(CString& line);
-  // The same line as a view into the reader's buffer, valid until the next read; for readers of
-  // large files that must not copy each line.
-  BOOL ReadLine(std::string_view& line) {
-    if (m_reader == nullptr || !m_reader->Next(line)) {
-      line = {};
-      return FALSE;
-    }
-    return TRUE;
-  }
-  // The rest of the file read into `block` after what it holds, its lines found there by the
-  // same rules (see fw::KeptLineReader): for a reader that keeps most of a large file's text.
-  // It reads from where the file is and replaces the line-by-line calls above; the file must
-  // stay open while it is used.
-  fw::KeptLineReader KeepLines(fw::PageBuffer& block) {
-    return fw::KeptLineReader(Descriptor(), block, m_mode);
-  }
+
+  // Bytes read at a time: small enough that a block the kernel has just copied in is still in
+  // the core's cache while its lines are split and copied out. A longer line grows the buffer.
+  static constexpr std::size_t kBlockSize = 128 << 10;
 
 private:
-  std::unique_ptr<fw::LineReader> m_reader;
-  fw::LineReader::Mode m_mode = fw::LineReader::Mode::Text;
+  // The offset of the next LF (or, in text mode, 0x1A) not yet handed out, or m_end.
+  std::size_t FindStop();
+  // Keeps the unfinished line, makes room and reads one more block; false when nothing came.
+  bool Fill();
+
+  std::unique_ptr<char[]> m_buffer;
+  std::size_t m_capacity = 0;
+  std::size_t m_begin = 0;  // first byte of the line being read
+  std::size_t m_scan = 0;   // end of the bytes searched for line ends
+  std::size_t m_end = 0;    // end of the bytes read
+  // The line ends not yet handed out of the 64 bytes at m_window, one bit each, so that one
+  // vector compare serves every short line it holds.
+  std::size_t m_window = 0;
+  std::uint64_t m_mask = 0;
+  bool m_text = true;
+  bool m_wide = false;  // AVX2 scan
+  bool m_eof = false;
 };

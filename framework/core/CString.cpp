@@ -88,18 +88,8 @@ void CString::MakeLower() {
 int CString::Compare(LPCTSTR other) const { return fw::CompareMultibyte(m_data, other == nullptr ? "" : other); }
 int CString::Compare(const CString& other) const { return fw::CompareMultibyte(m_data, other.m_data); }
 
-CString& CString::operator+=(const CString& other) {
-  m_data += other.m_data;
-  return *this;
-}
-
 CString& CString::operator+=(const char* text) {
   if (text != nullptr) m_data += text;
-  return *this;
-}
-
-CString& CString::operator+=(char ch) {
-  m_data += ch;
   return *this;
 }
 
@@ -138,9 +128,6 @@ CString operator+(const char* a, const CString& b) {
   return r;
 }
 
-bool operator==(const CString& a, const CString& b) { return a.Compare(b) == 0; }
-bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
-bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
 bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
 
 namespace fw {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "framework/core/Types.h"
 
@@ -50,18 +50,23 @@ public:
   int Compare(const CString& other) const;
 
   CString& operator=(const char* text);
-  CString& operator+=(const CString& other);
+  // Inline and growing geometrically: a text built line by line costs little more than its bytes.
+  CString& operator+=(const CString& other) {
+    m_data += other.m_data;
+    return *this;
+  }
   CString& operator+=(const char* text);
-  CString& operator+=(char ch);
+  CString& operator+=(char ch) {
+    m_data += ch;
+    return *this;
+  }
   void Append(const char* bytes, int length) { m_data.append(bytes, static_cast<std::size_t>(length)); }
-  // Replaces the content, reusing the storage when it is large enough, so that refilling a list
-  // of strings costs no allocation.
+  // Replaces the content, reusing the storage when it is large enough: a file read line by line
+  // into one string allocates only for its longest line.
   void Assign(std::string_view bytes) { m_data.assign(bytes); }
   // Bytes the string can hold without allocating.
   int GetAllocLength() const { return static_cast<int>(m_data.capacity()); }
 
-  // Room for at least `length` bytes, so that appending many lines does not reallocate.
-  void Preallocate(int length) { m_data.reserve(static_cast<std::size_t>(length)); }
   void Format(LPCTSTR format, ...);
 
   std::string_view View() const { return m_data; }
@@ -75,9 +80,11 @@ CString operator+(const CString& a, const CString& b);
 CString operator+(const CString& a, const char* b);
 CString operator+(const char* a, const CString& b);
 
-bool operator==(const CString& a, const CString& b);
-bool operator==(const CString& a, const char* b);
-bool operator==(const char* a, const CString& b);
+// Texts are equal as characters exactly when they are equal byte for byte, so equality needs no
+// decoding; inline, as a picture file's every line is compared with "[END]".
+inline bool operator==(const CString& a, const CString& b) { return a.View() == b.View(); }
+inline bool operator==(const CString& a, const char* b) { return a.View() == std::string_view(b == nullptr ? "" : b); }
+inline bool operator==(const char* a, const CString& b) { return b == a; }
 bool operator<(const CString& a, const CString& b);
 
 // The C library's multibyte comparison for code page 932: a lead byte and its trail byte compare

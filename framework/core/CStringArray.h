@@ -22,11 +22,6 @@ public:
   void RemoveAll() { m_items.clear(); }
   void SetAt(int index, const CString& item) { m_items.at(static_cast<std::size_t>(index)) = item; }
 
-  // Room for `count` entries, so that a long load appends without reallocating.
-  void Reserve(int count) {
-    if (count > 0) m_items.reserve(static_cast<std::size_t>(count));
-  }
-
   const CString& GetAt(int index) const { return m_items.at(static_cast<std::size_t>(index)); }
   CString& ElementAt(int index) { return m_items.at(static_cast<std::size_t>(index)); }
   const CString& operator[](int index) const { return GetAt(index); }

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/LineReader.h"
+#include "framework/core/CStdioFile.h"
 #include "framework/core/ProfileText.h"
 
 namespace fw {
@@ -122,21 +122,13 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
   if (section == nullptr || key == nullptr) return fw::CopyOut("", buffer, size);
 
   std::string path = fw::ProfilePath(fileName);
-  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fw::CopyOut(fallback, buffer, size);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return fw::CopyOut(fallback, buffer, size);
-  }
+  CStdioFile file;
+  if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeBinary)) return fw::CopyOut(fallback, buffer, size);
   // Line by line, so that a huge file costs no more memory than its longest line.
   fw::profile::ValueFinder finder(section, key);
-  {
-    fw::LineReader reader(fd, fw::LineReader::Mode::Binary, 64 * 1024);
-    std::string_view line;
-    while (!finder.Done() && reader.Next(line)) finder.Feed(line);
-  }
-  ::close(fd);
+  CString line;
+  while (!finder.Done() && file.ReadString(line)) finder.Feed(line.View());
+  file.Close();
   return fw::CopyOut(finder.Done() ? std::string_view(finder.Value()) : fallback, buffer, size);
 }
 

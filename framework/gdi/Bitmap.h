@@ -6,7 +6,7 @@
 
 #include "framework/drivers/PendingFill.h"
 #include "framework/drivers/Surface.h"
-#include "framework/gdi/GdiObject.h"
+#include "framework/core/GdiObject.h"
 
 namespace fw {
 

@@ -1,7 +1,7 @@
 // The class library's owner of one graphics object handle.
 #pragma once
 
-#include "framework/gdi/GdiObject.h"
+#include "framework/core/GdiObject.h"
 
 class CGdiObject {
 public:

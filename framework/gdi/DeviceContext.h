@@ -8,7 +8,7 @@
 #include "framework/drivers/Surface.h"
 #include "framework/gdi/Bitmap.h"
 #include "framework/gdi/Font.h"
-#include "framework/gdi/GdiObject.h"
+#include "framework/gdi/StockObjects.h"
 
 namespace fw {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/drivers/TextDriver.h"
-#include "framework/gdi/GdiObject.h"
+#include "framework/core/GdiObject.h"
 
 namespace fw {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/text/IconvConverter.h"
+#include "framework/core/IconvConverter.h"
 
 namespace fw {
 

@@ -12,7 +12,12 @@ CWinApp*& CurrentApp() {
   return app;
 }
 
+char* g_noArguments[] = {nullptr};
+
 }  // namespace
+
+int __argc = 0;
+char** __argv = g_noArguments;
 
 CWinApp::CWinApp() {
   if (!CurrentApp()) CurrentApp() = this;
@@ -23,6 +28,10 @@ CWinApp::~CWinApp() {
   // Windows still alive get their last messages while their driver is still there.
   if (m_platform.windows) m_ui.DestroyEveryWindow();
   if (CurrentApp() == this) CurrentApp() = nullptr;
+  if (__argv == m_argv.data()) {
+    __argc = 0;
+    __argv = g_noArguments;
+  }
 }
 
 BOOL CWinApp::InitApplication() { return TRUE; }
@@ -85,6 +94,8 @@ void CWinApp::SetCommandLine(const std::vector<std::string>& args) {
   m_argv.clear();
   for (std::string& a : m_args) m_argv.push_back(a.data());
   m_argv.push_back(nullptr);
+  __argc = static_cast<int>(m_args.size());
+  __argv = m_argv.data();
 }
 
 CWinApp* AfxGetApp() { return CurrentApp(); }
@@ -96,15 +107,4 @@ void AfxPostQuitMessage(int nExitCode) {
 const char* AfxGetHostWindowText() {
   CWinApp* app = AfxGetApp();
   return app ? app->HostWindowText() : nullptr;
-}
-
-int AfxGetArgc() {
-  CWinApp* app = AfxGetApp();
-  return app ? app->ArgCount() : 0;
-}
-
-char** AfxGetArgv() {
-  static char* none[] = {nullptr};
-  CWinApp* app = AfxGetApp();
-  return app ? app->ArgVector() : none;
 }

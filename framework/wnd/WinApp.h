@@ -2,10 +2,6 @@
 // thread, calls InitInstance once and runs the message loop while the main window lives.
 #pragma once
 
-// Before the __argv macro below, which would otherwise rewrite the C library's declarations of
-// execve and its kin in any header included after this one.
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -38,8 +34,6 @@ public:
   const fw::Platform& GetPlatform() const { return m_platform; }
   void SetCommandLine(int argc, char** argv);
   void SetCommandLine(const std::vector<std::string>& args);
-  int ArgCount() const { return static_cast<int>(m_args.size()); }
-  char** ArgVector() { return m_argv.data(); }
   // The window a screen-saver host handed over, as the host wrote it; nullptr for none.
   void SetHostWindowText(const char* text);
   const char* HostWindowText() const { return m_hasHostWindow ? m_hostWindow.c_str() : nullptr; }
@@ -70,8 +64,7 @@ void AfxPostQuitMessage(int nExitCode);
 // "0x..." or decimal); nullptr when the program was not handed one.
 const char* AfxGetHostWindowText();
 
-// The program's argument count and vector, as the C run-time library of the platform offers them.
-int AfxGetArgc();
-char** AfxGetArgv();
-#define __argc (AfxGetArgc())
-#define __argv (AfxGetArgv())
+// The program's argument count and vector, in the variables where the platform's C run-time
+// library keeps them: the command line last given to an application.
+extern int __argc;
+extern char** __argv;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/core/Types.h"
-#include "framework/gdi/GdiObject.h"
+#include "framework/core/GdiObject.h"
 #include "framework/wnd/Msg.h"
 #include "framework/wnd/WindowConstants.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/core/Types.h"
-#include "framework/gdi/GdiObject.h"
+#include "framework/core/GdiObject.h"
 
 namespace fw {
 

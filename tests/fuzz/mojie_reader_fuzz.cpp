@@ -1,31 +1,43 @@
-// Picture files from anywhere: any bytes must load without a crash, the list's two arrays must
-// stay equal in length, and the pictures must be exactly those that reading the file line by
-// line with the text-mode rules gives.
+// Picture files from anywhere: any bytes must load without a crash, the two arrays must stay
+// equal in length, and the pictures must be exactly those that reading the bytes line by line
+// with the text-mode rules gives.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "framework/core/LineReader.h"
 #include "mojie/MojieFileReader.h"
 
 namespace {
 
+// The text-mode lines written plainly, byte by byte: the data up to 0x1A, split at LF, a CR
+// right before the LF dropped, a last line without an end counted.
+std::vector<std::string> PlainLines(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < size && data[i] != 0x1A; ++i) {
+    if (data[i] != '\n') {
+      line.push_back(static_cast<char>(data[i]));
+      continue;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 // The pictures' texts as the plain rules give them: lines between a "[MojieName=" line and an
 // "[END]" line, each followed by LF; a picture still open at the end is dropped.
-std::vector<std::string> PlainTexts(int fd) {
-  ::lseek(fd, 0, SEEK_SET);
-  fw::LineReader reader(fd, fw::LineReader::Mode::Text, 16);
+std::vector<std::string> PlainTexts(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> texts;
   std::string text;
   bool inside = false;
-  std::string_view line;
-  while (reader.Next(line)) {
+  for (const std::string& line : PlainLines(data, size)) {
     if (!inside) {
       inside = line.starts_with("[MojieName=");
       text.clear();
@@ -33,8 +45,7 @@ std::vector<std::string> PlainTexts(int fd) {
       texts.push_back(text);
       inside = false;
     } else {
-      text.append(line);
-      text.push_back('\n');
+      text += line + "\n";
     }
   }
   return texts;
@@ -53,20 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     done += static_cast<std::size_t>(n);
   }
   std::string path = "/proc/self/fd/" + std::to_string(fd);
-  // One list across inputs, as the show keeps one across files: each load overwrites the entries
-  // of the previous one in place.
-  static MojieList list;
-  ReadMojieFile(path.c_str(), list);
-  if (list.Ranges().GetSize() != list.Infos().GetSize()) std::abort();
-  if (size > 0) {
-    const std::vector<std::string> plain = PlainTexts(fd);
-    if (plain.size() != static_cast<std::size_t>(list.GetSize())) std::abort();
-    for (int i = 0; i < list.GetSize(); ++i) {
-      if (list.GetText(i).Str() != plain[static_cast<std::size_t>(i)]) std::abort();
+  // One pair of arrays across inputs, as the show keeps one across files.
+  static CStringArray texts;
+  static CArray<MojieInfo> infos;
+  ReadMojieFile(path.c_str(), texts, infos);
+  ::close(fd);
+  if (texts.GetSize() != infos.GetSize()) std::abort();
+  if (done == size) {
+    const std::vector<std::string> plain = PlainTexts(data, size);
+    if (plain.size() != static_cast<std::size_t>(texts.GetSize())) std::abort();
+    for (int i = 0; i < texts.GetSize(); ++i) {
+      if (texts[i].Str() != plain[static_cast<std::size_t>(i)]) std::abort();
     }
   }
-  ::close(fd);
-  // The block holds no more than the file's bytes (or a built-in picture's).
-  if (list.TextEnd() > size && list.TextEnd() > 4096) std::abort();
   return 0;
 }

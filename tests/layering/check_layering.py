@@ -26,9 +26,7 @@ EVERYTHING = PRODUCT + ["tests/**", "bench/**"]
 CORE_POSIX_FILES = [
     "framework/core/AtomicFile.cpp",
     "framework/core/CFile.cpp",
-    "framework/core/KeptLineReader.cpp",
-    "framework/core/LineReader.cpp",
-    "framework/core/PageBuffer.cpp",
+    "framework/core/CStdioFile.cpp",
     "framework/core/PrivateProfile.cpp",
     "framework/core/Spawn.cpp",
 ]
@@ -44,7 +42,7 @@ HEADER_RULES = [
      ["framework/drivers/gtk/**"], PRODUCT, []),
     ("freetype", r"<ft2build\.h>|<freetype/|^FT_\w+$", ["framework/text/**"], PRODUCT, []),
     ("fontconfig", r"<fontconfig/", ["framework/text/**"], PRODUCT, []),
-    ("iconv", r"<iconv\.h>", ["framework/text/TextDecoder.cpp"], PRODUCT, []),
+    ("iconv", r"<iconv\.h>", ["framework/core/IconvConverter.cpp"], PRODUCT, []),
     ("intrinsics", r"<\w*intrin\.h>", ["**/*.cpp"], EVERYTHING, []),
     ("posix", POSIX_HEADERS, ["framework/drivers/**"] + CORE_POSIX_FILES, PRODUCT, []),
 ]

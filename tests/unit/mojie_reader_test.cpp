@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/CArray.h"
+#include "framework/core/CStringArray.h"
 #include "mojie/BuiltinMojie.h"
 #include "mojie/MojieFileReader.h"
 #include "unit/core_temp_dir.h"
@@ -16,23 +18,30 @@ using namespace std::string_literals;
 class MojieReaderTest : public ::testing::Test {
 protected:
   CoreTempDir tmp;
-  MojieList list;
+  CStringArray texts;
+  CArray<MojieInfo> infos;
 
   void Load(const std::string& bytes) {
     std::string path = tmp.Write("pictures.txt", bytes);
-    ReadMojieFile(path.c_str(), list);
+    Read(path.c_str());
   }
+  // Reads as the show does, and checks that the two arrays stay equal in length.
+  void Read(LPCTSTR path) {
+    ReadMojieFile(path, texts, infos);
+    EXPECT_EQ(texts.GetSize(), infos.GetSize());
+  }
+  int Count() const { return texts.GetSize(); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> out;
-    for (int i = 0; i < list.GetSize(); ++i) out.push_back(list.GetText(i).Str());
+    for (int i = 0; i < texts.GetSize(); ++i) out.push_back(texts[i].Str());
     return out;
   }
   void ExpectBuiltins() const {
-    ASSERT_EQ(list.GetSize(), 2);
-    EXPECT_EQ(list.GetText(0), BuiltinMojieA());
-    EXPECT_EQ(list.GetText(1), BuiltinMojieB());
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(texts[0], BuiltinMojieA());
+    EXPECT_EQ(texts[1], BuiltinMojieB());
     for (int i = 0; i < 2; ++i) {
-      const MojieInfo& info = list.GetInfo(i);
+      const MojieInfo& info = infos[i];
       EXPECT_EQ(info.time, 20);
       EXPECT_EQ(info.foreColor, 0x000000u);
       EXPECT_EQ(info.backColor, 0xEFEFEFu);
@@ -53,8 +62,7 @@ TEST_F(MojieReaderTest, PicturesWithTheirTextAndDefaultAttributes) {
        "only\n"
        "[END]\n");
   EXPECT_EQ(Texts(), (std::vector<std::string>{"\x81\x40\x83\x41\n line two \n", "only\n"}));
-  EXPECT_EQ(list.Ranges().GetSize(), list.Infos().GetSize());
-  const MojieInfo& info = list.GetInfo(1);
+  const MojieInfo& info = infos.GetAt(1);
   EXPECT_EQ(info.time, 20);
   EXPECT_EQ(info.backColor, 0xEFEFEFu);
   EXPECT_EQ(info.zoom, 1.0f);
@@ -65,20 +73,20 @@ TEST_F(MojieReaderTest, AttributesApplyToEveryLaterPictureOfTheFile) {
        "[MojieName=a]\nA\n[END]\n"
        "Time=5\nColorReverse=no\n"
        "[MojieName=b]\nB\n[END]\n");
-  ASSERT_EQ(list.GetSize(), 2);
-  EXPECT_EQ(list.GetInfo(0).time, 30);
-  EXPECT_EQ(list.GetInfo(0).zoom, 1.5f);
-  EXPECT_EQ(list.GetInfo(0).foreColor, 0x0000FFu) << "COLORREF as written: red";
-  EXPECT_EQ(list.GetInfo(0).backColor, 0xFF0000u) << "blue";
-  EXPECT_EQ(list.GetInfo(0).colorReverse, TRUE);
-  EXPECT_EQ(list.GetInfo(1).time, 5);
-  EXPECT_EQ(list.GetInfo(1).zoom, 1.5f);
-  EXPECT_EQ(list.GetInfo(1).backColor, 0xFF0000u);
-  EXPECT_EQ(list.GetInfo(1).colorReverse, FALSE);
+  ASSERT_EQ(Count(), 2);
+  EXPECT_EQ(infos.GetAt(0).time, 30);
+  EXPECT_EQ(infos.GetAt(0).zoom, 1.5f);
+  EXPECT_EQ(infos.GetAt(0).foreColor, 0x0000FFu) << "COLORREF as written: red";
+  EXPECT_EQ(infos.GetAt(0).backColor, 0xFF0000u) << "blue";
+  EXPECT_EQ(infos.GetAt(0).colorReverse, TRUE);
+  EXPECT_EQ(infos.GetAt(1).time, 5);
+  EXPECT_EQ(infos.GetAt(1).zoom, 1.5f);
+  EXPECT_EQ(infos.GetAt(1).backColor, 0xFF0000u);
+  EXPECT_EQ(infos.GetAt(1).colorReverse, FALSE);
   // A new file starts again from the defaults.
   Load("[MojieName=c]\nC\n[END]\n");
-  EXPECT_EQ(list.GetInfo(0).time, 20);
-  EXPECT_EQ(list.GetInfo(0).backColor, 0xEFEFEFu);
+  EXPECT_EQ(infos.GetAt(0).time, 20);
+  EXPECT_EQ(infos.GetAt(0).backColor, 0xEFEFEFu);
 }
 
 TEST_F(MojieReaderTest, AttributeValuesFollowTheCConversions) {
@@ -108,8 +116,8 @@ TEST_F(MojieReaderTest, AttributeValuesFollowTheCConversions) {
   };
   for (const auto& c : cases) {
     Load(std::string(c.line) + "\n[MojieName=x]\nx\n[END]\n");
-    ASSERT_EQ(list.GetSize(), 1) << c.line;
-    const MojieInfo& info = list.GetInfo(0);
+    ASSERT_EQ(Count(), 1) << c.line;
+    const MojieInfo& info = infos.GetAt(0);
     EXPECT_EQ(info.time, c.time) << c.line;
     EXPECT_EQ(info.foreColor, c.fore) << c.line;
     EXPECT_EQ(info.backColor, c.back) << c.line;
@@ -145,48 +153,48 @@ TEST_F(MojieReaderTest, WhatEndsAndStartsAPicture) {
   for (const auto& c : cases) {
     Load(c.bytes);
     EXPECT_EQ(Texts(), c.texts) << c.what;
-    EXPECT_EQ(list.Infos().GetSize(), list.GetSize()) << c.what;
+    EXPECT_EQ(infos.GetSize(), Count()) << c.what;
   }
 }
 
 TEST_F(MojieReaderTest, UnopenableFileGivesExactlyTheBuiltinPictures) {
   Load("Time=3\nBackColor=0000FF\n[MojieName=a]\n1\n[END]\n[MojieName=b]\n2\n[END]\n[MojieName=c]\n3\n[END]\n");
-  ASSERT_EQ(list.GetSize(), 3);
+  ASSERT_EQ(Count(), 3);
   for (std::string path : {tmp.File("missing.txt"), std::string(""), tmp.Path()}) {
     Load("[MojieName=a]\n1\n[END]\n");
-    ReadMojieFile(path.c_str(), list);
+    Read(path.c_str());
     ExpectBuiltins();
   }
-  ReadMojieFile(nullptr, list);
+  Read(nullptr);
   ExpectBuiltins();
 }
 
 TEST_F(MojieReaderTest, ALaterFileReplacesEveryEntryOfAnEarlierOne) {
   Load("Time=9\nColorReverse=TRUE\n[MojieName=a]\nlong long long text\n[END]\n"
        "[MojieName=b]\nb\n[END]\n[MojieName=c]\nc\n[END]\n");
-  ASSERT_EQ(list.GetSize(), 3);
+  ASSERT_EQ(Count(), 3);
   Load("[MojieName=x]\nx\n[END]\nTime=4\n[MojieName=y]\n" + std::string(5000, 'y') + "\n[END]\n");
   EXPECT_EQ(Texts(), (std::vector<std::string>{"x\n", std::string(5000, 'y') + "\n"}));
-  ASSERT_EQ(list.Infos().GetSize(), 2);
-  EXPECT_EQ(list.GetInfo(0).time, 20) << "no attribute is left from the earlier file";
-  EXPECT_EQ(list.GetInfo(0).colorReverse, FALSE);
-  EXPECT_EQ(list.GetInfo(1).time, 4);
+  ASSERT_EQ(infos.GetSize(), 2);
+  EXPECT_EQ(infos.GetAt(0).time, 20) << "no attribute is left from the earlier file";
+  EXPECT_EQ(infos.GetAt(0).colorReverse, FALSE);
+  EXPECT_EQ(infos.GetAt(1).time, 4);
 }
 
 TEST_F(MojieReaderTest, EmptyFileGivesAnEmptyListNotTheBuiltins) {
-  ReadMojieFile("", list);
-  ASSERT_EQ(list.GetSize(), 2);
+  Read("");
+  ASSERT_EQ(Count(), 2);
   Load("");
-  EXPECT_EQ(list.GetSize(), 0);
-  EXPECT_EQ(list.Infos().GetSize(), 0);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(infos.GetSize(), 0);
 }
 
 TEST_F(MojieReaderTest, MegabyteLinesAndBinaryFiles) {
   std::string big(1 << 20, '\x82');  // a run of lead bytes, each taking the next as its trail
   Load("Time=" + std::string(1 << 20, '7') + "\n[MojieName=a]\n" + big + "\n[END]\n");
-  ASSERT_EQ(list.GetSize(), 1);
-  EXPECT_EQ(list.GetText(0).GetLength(), (1 << 20) + 1);
-  EXPECT_EQ(list.GetInfo(0).time, 2147483647);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(texts[0].GetLength(), (1 << 20) + 1);
+  EXPECT_EQ(infos.GetAt(0).time, 2147483647);
 
   // Every byte value but the two that end a line or the file, NUL and lone CRs included.
   std::string binary;
@@ -196,8 +204,8 @@ TEST_F(MojieReaderTest, MegabyteLinesAndBinaryFiles) {
     }
   }
   Load("[MojieName=b]\n" + binary + "\n[END]\n[MojieName=c]\n" + binary + "\n");
-  ASSERT_EQ(list.GetSize(), 1);
-  EXPECT_EQ(list.GetText(0).Str(), binary + "\n");
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(texts[0].Str(), binary + "\n");
 }
 
 TEST(BuiltinMojieTest, FourLinesOfMixedWidthEachEndingWithASpace) {
@@ -228,71 +236,6 @@ TEST(BuiltinMojieTest, FourLinesOfMixedWidthEachEndingWithASpace) {
   EXPECT_NE(BuiltinMojieA(), BuiltinMojieB());
 }
 
-TEST(MojieListTest, TextsAndInfosGrowAndEmptyTogether) {
-  MojieList list;
-  MojieInfo info;
-  info.time = 7;
-  list.Add("a\n", info);
-  info.time = 8;
-  list.Add("b\n", info);
-  ASSERT_EQ(list.GetSize(), 2);
-  EXPECT_EQ(list.Ranges().GetSize(), list.Infos().GetSize());
-  EXPECT_EQ(list.GetInfo(1).time, 8);
-  EXPECT_EQ(list.GetText(1), "b\n");
-  list.RemoveAll();
-  EXPECT_TRUE(list.IsEmpty());
-  EXPECT_EQ(list.Ranges().GetSize(), 0);
-  EXPECT_EQ(list.Infos().GetSize(), 0);
-  EXPECT_EQ(list.TextEnd(), 0u);
-}
-
-TEST(MojieListTest, TextsComeFromTheirPlaceInTheBlockWithLineFeedsOnly) {
-  MojieList list;
-  list.RemoveAll();
-  // A file's bytes as a loader reads them into the block, and the stretch of each picture.
-  struct {
-    std::string stored;
-    std::string text;
-  } cases[] = {
-      {"\x81\x40one\r\n\r\n", "\x81\x40one\n\n"},
-      {"", ""},
-      {"nul\0byte\n"s, "nul\0byte\n"s},
-      {"lone\rCR\r\n", "lone\rCR\n"},
-      {"own CR\r\r\n", "own CR\r\n"},
-      {"mixed\nends\r\n", "mixed\nends\n"},
-  };
-  MojieInfo info;
-  for (const auto& c : cases) {
-    list.Block().Append("between\r\n", 9);  // lines outside pictures stay unused
-    const std::size_t begin = list.Block().Size();
-    list.Block().Append(c.stored.data(), c.stored.size());
-    ++info.time;
-    list.AddFromBlock(begin, list.Block().Size(), info);
-  }
-  list.Block().Append("never ended\n", 12);
-  list.FinishLoad();
-  ASSERT_EQ(list.GetSize(), 6);
-  std::size_t last = 0;
-  for (int i = 0; i < list.GetSize(); ++i) {
-    EXPECT_EQ(list.GetText(i).Str(), cases[i].text) << i;
-    EXPECT_EQ(list.GetTextView(i), cases[i].stored) << i;
-    EXPECT_EQ(list.GetInfo(i).time, 21 + i);
-    EXPECT_GE(list.Ranges()[i].offset, last) << "in file order";
-    last = list.Ranges()[i].offset + list.Ranges()[i].length;
-  }
-  EXPECT_EQ(list.TextEnd(), last);
-  EXPECT_EQ(list.Block().Size(), last) << "what follows the last picture is dropped";
-  // A place before the last picture's end, or beyond the block, cannot reach into other texts.
-  list.AddFromBlock(0, last + 100, info);
-  EXPECT_EQ(list.GetTextView(6), "");
-  // A copy handed out stays as it was when the list is refilled under it.
-  const CString kept = list.GetText(0);
-  list.RemoveAll();
-  list.Add("overwrites the block\n", info);
-  EXPECT_EQ(kept.Str(), "\x81\x40one\n\n");
-  EXPECT_EQ(list.GetText(0), "overwrites the block\n");
-}
-
 // A text of `bytes` bytes over lines of 99 bytes and their line feeds.
 std::string PictureFile(std::size_t bytes) {
   std::string file = "[MojieName=big]\r\n";
@@ -301,48 +244,30 @@ std::string PictureFile(std::size_t bytes) {
   return file + "[END]\r\n";
 }
 
-TEST_F(MojieReaderTest, ALoadReusesTheBlockOfThePreviousOne) {
-  const std::string file = PictureFile(std::size_t{3} << 20) + "[MojieName=s]\nsmall\n[END]\n";
-  Load(file);
-  ASSERT_EQ(list.GetSize(), 2);
-  const char* block = list.GetTextView(0).data();
-  const std::size_t capacity = list.TextCapacity();
-  EXPECT_LE(capacity, file.size() + (std::size_t{2} << 20)) << "room for the file, not twice over";
-  Load(file);
-  ASSERT_EQ(list.GetSize(), 2);
-  EXPECT_EQ(list.GetTextView(0).data(), block) << "the same memory takes the same file again";
-  EXPECT_EQ(list.TextCapacity(), capacity);
-  EXPECT_EQ(list.GetText(1), "small\n");
-  // The block holds the file as it is, so the texts lie as far apart as in the file.
-  EXPECT_EQ(static_cast<std::size_t>(list.GetTextView(1).data() - block), file.find("small") - file.find('w'));
-}
-
-TEST_F(MojieReaderTest, ASmallFileAfterALargeOneGivesTheMemoryBack) {
+// Files of many blocks, and what a small file, the built-in pictures or an unfinished large file
+// leave after one.
+TEST_F(MojieReaderTest, LargeFilesAndTheFilesAfterThem) {
   std::string many;
   for (int i = 0; i < 20000; ++i) many += "[MojieName=]\nx\n[END]\n";
   Load(PictureFile(std::size_t{24} << 20) + many);
-  ASSERT_EQ(list.GetSize(), 20001);
-  EXPECT_GE(list.TextCapacity(), std::size_t{24} << 20);
-  EXPECT_GE(list.Infos().GetAllocSize(), 20001);
+  ASSERT_EQ(Count(), 20001);
+  std::string big;
+  for (std::size_t done = 0; done < (std::size_t{24} << 20); done += 100) big += std::string(99, 'w') + "\n";
+  EXPECT_EQ(texts[0].Str(), big);
+  EXPECT_EQ(texts[20000], "x\n");
 
   Load("[MojieName=]\nsmall\n[END]\n");
-  ASSERT_EQ(list.GetSize(), 1);
-  EXPECT_EQ(list.GetText(0), "small\n");
-  EXPECT_LT(list.TextCapacity(), std::size_t{1} << 20);
-  EXPECT_LT(list.Ranges().GetAllocSize(), 20001);
-  EXPECT_LT(list.Infos().GetAllocSize(), 20001);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(texts[0], "small\n");
 
-  // The built-in pictures after a large file keep no more than they need either.
   Load(PictureFile(std::size_t{24} << 20));
-  EXPECT_GE(list.TextCapacity(), std::size_t{24} << 20);
-  ReadMojieFile(nullptr, list);
+  ASSERT_EQ(Count(), 1);
+  Read(nullptr);
   ExpectBuiltins();
-  EXPECT_LT(list.TextCapacity(), std::size_t{1} << 20);
 
-  // A large file without a complete picture leaves nothing behind.
+  // A large file without a complete picture gives nothing.
   Load(PictureFile(std::size_t{24} << 20).substr(0, std::size_t{20} << 20));
-  EXPECT_EQ(list.GetSize(), 0);
-  EXPECT_LT(list.TextCapacity(), std::size_t{1} << 20);
+  EXPECT_EQ(Count(), 0);
 }
 
 }  // namespace

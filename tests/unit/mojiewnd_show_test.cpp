@@ -25,7 +25,7 @@ protected:
     for (int i = 1; i <= n; ++i) {
       const int before = Presented();
       show->Tick();
-      if (Presented() != before) drawn.push_back({i, show->m_list.GetText(show->m_nPicture - 1)});
+      if (Presented() != before) drawn.push_back({i, show->m_texts[show->m_nPicture - 1]});
     }
     return drawn;
   }
@@ -82,9 +82,9 @@ TEST_F(MojieShow, EmptyFileCostsOneTickMissingFileGivesTheBuiltins) {
   EXPECT_EQ(Ticks(Run(42)), (std::vector<int>{19, 41, 42}));
 }
 
-// The show's own list takes each file in place: the next file's pictures go into the memory the
-// previous file's used, texts and attributes stay equal in number, and the counters start over.
-TEST_F(MojieShow, LoadMojieFileFillsTheShowsListInPlace) {
+// Each file replaces the show's texts and attributes, which stay equal in number, and the
+// counters start over.
+TEST_F(MojieShow, LoadMojieFileReplacesTheShowsPictures) {
   std::string big = "Time=7\n";
   for (int i = 0; i < 3000; ++i) big += Picture({"picture " + std::to_string(i), std::string(200, 'a')});
   const std::string large = WritePictures("large.txt", big);
@@ -92,8 +92,7 @@ TEST_F(MojieShow, LoadMojieFileFillsTheShowsListInPlace) {
   WriteSettings({"Filez=" + large + ";"});
   Start();
   Run(1);
-  ASSERT_EQ(show->m_list.GetSize(), 3000);
-  const char* block = show->m_list.GetTextView(0).data();
+  ASSERT_EQ(show->m_texts.GetSize(), 3000);
   show->m_nPicture = 5;
   show->m_nElapsed = 3;
   show->m_nLimit = 9;
@@ -103,21 +102,22 @@ TEST_F(MojieShow, LoadMojieFileFillsTheShowsListInPlace) {
   EXPECT_EQ(show->m_nElapsed, 0);
   EXPECT_EQ(show->m_nLimit, 0);
   EXPECT_EQ(show->m_fZoom, 1.0f);
-  ASSERT_EQ(show->m_list.GetSize(), 3000);
-  EXPECT_EQ(show->m_list.GetTextView(0).data(), block) << "the same file refills the same memory";
-  EXPECT_EQ(show->m_list.GetText(2999).Str(), "picture 2999\n" + std::string(200, 'a') + "\n");
-  EXPECT_EQ(show->m_list.GetInfo(2999).time, 7);
+  ASSERT_EQ(show->m_texts.GetSize(), 3000);
+  ASSERT_EQ(show->m_infos.GetSize(), 3000);
+  EXPECT_EQ(show->m_texts[2999].Str(), "picture 2999\n" + std::string(200, 'a') + "\n");
+  EXPECT_EQ(show->m_infos[2999].time, 7);
 
   show->LoadMojieFile(small.c_str());
-  ASSERT_EQ(show->m_list.GetSize(), 1);
-  EXPECT_EQ(show->m_list.Ranges().GetSize(), show->m_list.Infos().GetSize());
-  EXPECT_EQ(show->m_list.GetText(0), "s\n");
-  EXPECT_EQ(show->m_list.GetInfo(0).zoom, 2.0f);
-  EXPECT_EQ(show->m_list.GetInfo(0).time, 20) << "attributes do not carry over from the earlier file";
+  ASSERT_EQ(show->m_texts.GetSize(), 1);
+  EXPECT_EQ(show->m_infos.GetSize(), 1);
+  EXPECT_EQ(show->m_texts[0], "s\n");
+  EXPECT_EQ(show->m_infos[0].zoom, 2.0f);
+  EXPECT_EQ(show->m_infos[0].time, 20) << "attributes do not carry over from the earlier file";
   show->LoadMojieFile("");
-  ASSERT_EQ(show->m_list.GetSize(), 2);
-  EXPECT_EQ(show->m_list.GetText(0), BuiltinMojieA());
-  EXPECT_EQ(show->m_list.GetText(1), BuiltinMojieB());
+  ASSERT_EQ(show->m_texts.GetSize(), 2);
+  EXPECT_EQ(show->m_infos.GetSize(), 2);
+  EXPECT_EQ(show->m_texts[0], BuiltinMojieA());
+  EXPECT_EQ(show->m_texts[1], BuiltinMojieB());
 }
 
 TEST_F(MojieShow, ShuffleChangesOnlyTheShowsCopy) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/gdi/GdiObject.h"
+#include "framework/gdi/StockObjects.h"
 #include "framework/wnd/VirtualKeys.h"
 #include "framework/wnd/WindowFunctions.h"
 #include "framework/wnd/Wnd.h"

@@ -1,4 +1,4 @@
-// The primary screen's rectangle (RandR) and the resolution (Xft.dpi).
+// The primary screen's rectangle and the other monitors (RandR), and the resolution (Xft.dpi).
 #include "framework/drivers/x11/X11Screen.h"
 
 #include <X11/Xresource.h>
@@ -7,12 +7,47 @@
 
 namespace fw {
 
+namespace {
+
+bool HasMonitors(Display* display) {
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  return XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
+         (major > 1 || (major == 1 && minor >= 5));
+}
+
+struct Monitor {
+  RECT rect;
+  bool primary;
+};
+
+std::vector<Monitor> Monitors(Display* display) {
+  std::vector<Monitor> out;
+  if (!HasMonitors(display)) return out;
+  int n = 0;
+  XRRMonitorInfo* list = XRRGetMonitors(display, DefaultRootWindow(display), True, &n);
+  if (!list) return out;
+  for (int i = 0; i < n; ++i)
+    if (list[i].width > 0 && list[i].height > 0)
+      out.push_back(Monitor{RECT{list[i].x, list[i].y, list[i].x + list[i].width, list[i].y + list[i].height},
+                            list[i].primary != 0});
+  XRRFreeMonitors(list);
+  return out;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+}  // namespace
+
 RECT PrimaryScreenRect(Display* display) {
   int screen = DefaultScreen(display);
   Window root = RootWindow(display, screen);
   RECT whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
   int eventBase = 0, errorBase = 0;
   if (!XRRQueryExtension(display, &eventBase, &errorBase)) return whole;
+  for (const Monitor& m : Monitors(display))
+    if (m.primary) return m.rect;
   RROutput primary = XRRGetOutputPrimary(display, root);
   if (!primary) return whole;
   XRRScreenResources* res = XRRGetScreenResourcesCurrent(display, root);
@@ -30,6 +65,13 @@ RECT PrimaryScreenRect(Display* display) {
   }
   XRRFreeScreenResources(res);
   return rect;
+}
+
+std::vector<RECT> OtherMonitorRects(Display* display, const RECT& primary) {
+  std::vector<RECT> out;
+  for (const Monitor& m : Monitors(display))
+    if (!Inside(m.rect, primary)) out.push_back(m.rect);
+  return out;
 }
 
 int ResourceDpiY(Display* display) {

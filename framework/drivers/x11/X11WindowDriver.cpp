@@ -66,7 +66,10 @@ X11WindowDriver::X11WindowDriver(Display* display)
 X11WindowDriver::~X11WindowDriver() {
   if (m_signalFd >= 0) close(m_signalFd);
   if (!m_lost) {
-    for (auto& [w, own] : m_own) XDestroyWindow(m_display, w);
+    for (auto& [w, own] : m_own) {
+      for (auto& [cover, rect] : own.covers) XDestroyWindow(m_display, cover);
+      XDestroyWindow(m_display, w);
+    }
     if (m_blankCursor) XFreeCursor(m_display, m_blankCursor);
   }
   // A dead connection sends nothing more (Xlib marked it when its I/O failed); closing it still
@@ -168,12 +171,49 @@ HWND X11WindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
   WatchTermination();
   // A hidden window (the preview instance's timer carrier) is never mapped.
   if (visible) {
+    if (popup) CoverOtherMonitors(w, p);
     XMapRaised(m_display, w);
     m_errors.Sync();
     if (popup) GrabInput(w);
     ReportInitialPointer(w);
   }
   return w;
+}
+
+void X11WindowDriver::CoverOtherMonitors(Window w, const WindowCreateParams& p) {
+  // Only the window over the whole primary screen is the saver's screen; nothing of the desktop
+  // may show on the other monitors either.
+  const SIZE primary{m_primary.right - m_primary.left, m_primary.bottom - m_primary.top};
+  if (p.x != 0 || p.y != 0 || p.width != primary.cx || p.height != primary.cy) return;
+  OwnWindow& own = m_own[w];
+  for (const RECT& r : OtherMonitorRects(m_display, m_primary)) {
+    XSetWindowAttributes a{};
+    unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask | CWOverrideRedirect;
+    a.background_pixel = BlackPixel(m_display, DefaultScreen(m_display));
+    a.event_mask = KeyPressMask | ButtonPressMask | PointerMotionMask | EnterWindowMask;
+    a.override_redirect = True;
+    if (p.hideCursor) {
+      a.cursor = m_blankCursor;
+      mask |= CWCursor;
+    }
+    unsigned long before = m_errors.Count();
+    Window cover = XCreateWindow(m_display, DefaultRootWindow(m_display), r.left, r.top,
+                                 static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top), 0,
+                                 CopyFromParent, InputOutput, CopyFromParent, mask, &a);
+    m_errors.Sync();
+    if (!cover || !m_errors.CleanSince(before)) continue;
+    long pid = static_cast<long>(getpid());
+    XChangeProperty(m_display, cover, m_atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+    XMapWindow(m_display, cover);
+    own.covers.emplace_back(cover, r);
+    m_coverOwner[cover] = w;
+  }
+}
+
+Window X11WindowDriver::CoverOwner(Window window) const {
+  auto it = m_coverOwner.find(window);
+  return it == m_coverOwner.end() ? 0 : it->second;
 }
 
 void X11WindowDriver::GrabInput(Window w) {
@@ -202,7 +242,10 @@ void X11WindowDriver::ReportInitialPointer(Window w) {
   if (!XQueryPointer(m_display, w, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask)) return;  // other screen
   XWindowAttributes a;
   if (!XGetWindowAttributes(m_display, w, &a)) return;
-  if (x < 0 || y < 0 || x >= a.width || y >= a.height) return;  // reported when it enters
+  bool over = x >= 0 && y >= 0 && x < a.width && y < a.height;
+  for (const auto& [cover, r] : m_own[w].covers)
+    over = over || (rootX >= r.left && rootY >= r.top && rootX < r.right && rootY < r.bottom);
+  if (!over) return;  // reported when it enters
   m_own[w].positionReported = true;
   m_pending.push_back(WindowEvent{w, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)});
 }
@@ -214,8 +257,11 @@ void X11WindowDriver::DestroyWindow(HWND hwnd) {
   m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [&](const WindowEvent& e) { return e.hwnd == hwnd; }),
                   m_pending.end());
   bool grabbed = it->second.grabbed;
+  std::vector<std::pair<Window, RECT>> covers = std::move(it->second.covers);
   m_own.erase(it);
+  for (auto& [cover, rect] : covers) m_coverOwner.erase(cover);
   if (m_lost) return;
+  for (auto& [cover, rect] : covers) XDestroyWindow(m_display, cover);
   PresenterFor(hwnd).Forget(hwnd);
   m_converted.erase(hwnd);
   if (grabbed) {
@@ -280,6 +326,23 @@ bool X11WindowDriver::PostCloseToForeignWindow(HWND hwnd) {
 }
 
 void X11WindowDriver::TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out) {
+  // Input on a cover is input on its full-screen window, at positions relative to that window.
+  if (Window owner = CoverOwner(ev.xany.window)) {
+    const POINT o = Origin();
+    switch (ev.type) {
+      case KeyPress: ev.xkey.window = owner; break;
+      case ButtonPress:
+        ev.xbutton.window = owner, ev.xbutton.x = ev.xbutton.x_root - o.x, ev.xbutton.y = ev.xbutton.y_root - o.y;
+        break;
+      case MotionNotify:
+        ev.xmotion.window = owner, ev.xmotion.x = ev.xmotion.x_root - o.x, ev.xmotion.y = ev.xmotion.y_root - o.y;
+        break;
+      case EnterNotify:
+        ev.xcrossing.window = owner, ev.xcrossing.x = ev.xcrossing.x_root - o.x, ev.xcrossing.y = ev.xcrossing.y_root - o.y;
+        break;
+      default: return;
+    }
+  }
   switch (ev.type) {
     case ClientMessage:
       if (m_own.count(ev.xclient.window) && ev.xclient.message_type == m_atoms.wmProtocols &&

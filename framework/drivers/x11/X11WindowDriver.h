@@ -56,11 +56,15 @@ private:
     bool hideCursor = false;
     bool grabbed = false;
     bool positionReported = false;  // the pointer's first position has been reported
+    // Black windows over the monitors a full-screen window leaves uncovered; their input is its own.
+    std::vector<std::pair<Window, RECT>> covers;
   };
 
   explicit X11WindowDriver(Display* display);
   static void OnConnectionLost(Display* display, void* self);
   void GrabInput(Window window);
+  void CoverOtherMonitors(Window window, const WindowCreateParams& params);
+  Window CoverOwner(Window window) const;
   void ReportInitialPointer(Window window);
   void TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out);
   void DrainQueued(std::vector<WindowEvent>& out);
@@ -80,6 +84,7 @@ private:
   X11Presenter& PresenterFor(Window window);
   Cursor m_blankCursor = 0;
   std::map<Window, OwnWindow> m_own;
+  std::map<Window, Window> m_coverOwner;  // cover window -> the full-screen window it belongs to
   std::vector<WindowEvent> m_pending;  // made by the driver itself (the first pointer position)
   bool m_lost = false;
   // A request went out (or a reply came in) since the last wait: the wait flushes first.

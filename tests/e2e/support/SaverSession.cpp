@@ -54,10 +54,12 @@ std::vector<std::string> SaverSession::Environment() const {
   return env;
 }
 
-ChildProcess SaverSession::Start(const std::vector<std::string>& args) {
+ChildProcess SaverSession::Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
   std::vector<std::string> argv{Binary()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return ChildProcess(argv, Environment(), m_home.Path() + "/gravnel.log");
+  std::vector<std::string> env = Environment();
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  return ChildProcess(argv, env, m_home.Path() + "/gravnel.log");
 }
 
 int SaverSession::Xdotool(const std::vector<std::string>& args) {

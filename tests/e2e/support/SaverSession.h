@@ -42,8 +42,9 @@ public:
   // on every tick (count them with FileOpens). The file's path.
   std::string WriteShowWithoutPictures() const;
 
-  // The program with these arguments (after its name); its output goes to a log in HOME.
-  ChildProcess Start(const std::vector<std::string>& args);
+  // The program with these arguments (after its name) and these variables beside the session's
+  // ("XSCREENSAVER_WINDOW=0x..."); its output goes to a log in HOME.
+  ChildProcess Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
   // xdotool on this display; its exit code.
   int Xdotool(const std::vector<std::string>& args);
 

@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xrandr.h>
 #include <time.h>
 
 #include <stdexcept>
@@ -134,9 +135,9 @@ bool XClient::CursorIsBlank() {
   return blank;
 }
 
-Window XClient::CreateHost(int width, int height, const std::string& title) {
+Window XClient::CreateHost(int width, int height, const std::string& title, int x, int y) {
   int screen = DefaultScreen(m_display);
-  Window w = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 10, 10, static_cast<unsigned>(width),
+  Window w = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), x, y, static_cast<unsigned>(width),
                                  static_cast<unsigned>(height), 0, WhitePixel(m_display, screen),
                                  WhitePixel(m_display, screen));
   XStoreName(m_display, w, title.c_str());
@@ -149,6 +150,29 @@ Window XClient::CreateHost(int width, int height, const std::string& title) {
 void XClient::DestroyHost(Window window) {
   XDestroyWindow(m_display, window);
   XSync(m_display, False);
+}
+
+bool XClient::SetMonitor(const std::string& name, int x, int y, int width, int height, bool primary,
+                         bool takesOutput) {
+  Window root = DefaultRootWindow(m_display);
+  XRRScreenResources* res = XRRGetScreenResourcesCurrent(m_display, root);
+  if (!res) return false;
+  const bool withOutput = takesOutput && res->noutput > 0;
+  XRRMonitorInfo* m = XRRAllocateMonitor(m_display, withOutput ? 1 : 0);
+  m->name = XInternAtom(m_display, name.c_str(), False);
+  m->primary = primary ? True : False;
+  m->x = x, m->y = y, m->width = width, m->height = height;
+  m->mwidth = width / 4, m->mheight = height / 4;  // millimetres: any plausible size
+  if (withOutput) m->outputs[0] = res->outputs[0];
+  XRRSetMonitor(m_display, root, m);
+  XFree(m);
+  XRRFreeScreenResources(res);
+  int n = 0;
+  XRRMonitorInfo* list = XRRGetMonitors(m_display, root, True, &n);
+  bool found = false;
+  for (int i = 0; i < n; ++i) found = found || (list[i].x == x && list[i].y == y && list[i].width == width);
+  XRRFreeMonitors(list);
+  return found;
 }
 
 int XClient::CloseRequestsReceived() {

@@ -45,8 +45,12 @@ public:
 
   // A mapped top-level window of this client that takes WM_DELETE_WINDOW, like a settings
   // panel's preview area; it stays until DestroyHost.
-  Window CreateHost(int width, int height, const std::string& title);
+  Window CreateHost(int width, int height, const std::string& title, int x = 10, int y = 10);
   void DestroyHost(Window window);
+  // A RandR 1.5 monitor over part of the screen, as `xrandr --setmonitor` makes one; with
+  // `takesOutput` it replaces the screen's own output monitor. False when the server refused it.
+  bool SetMonitor(const std::string& name, int x, int y, int width, int height, bool primary, bool takesOutput);
+
   // Close requests (WM_DELETE_WINDOW) that reached this client's windows so far.
   int CloseRequestsReceived();
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/text/Cp932Utf8.h"
+#include "framework/core/Cp932Utf8.h"
 
 namespace {
 

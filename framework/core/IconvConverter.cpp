@@ -1,5 +1,5 @@
 // iconv(3) behind one small class.
-#include "framework/text/IconvConverter.h"
+#include "framework/core/IconvConverter.h"
 
 #include <iconv.h>
 

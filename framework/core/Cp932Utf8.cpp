@@ -1,9 +1,9 @@
 // Code page 932 <-> UTF-8 with replacement, through the framework's one iconv wrapper.
-#include "framework/text/Cp932Utf8.h"
+#include "framework/core/Cp932Utf8.h"
 
 #include <cstring>
 
-#include "framework/text/IconvConverter.h"
+#include "framework/core/IconvConverter.h"
 
 namespace fw {
 

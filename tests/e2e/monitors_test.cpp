@@ -1,0 +1,131 @@
+// The full-screen show on a screen with two RandR 1.5 monitors (set by the test on its private
+// Xvfb, which keeps monitors made with XRRSetMonitor): the picture on the primary one, the other
+// black over the desktop, and input over either ends it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "tests/e2e/support/SaverSession.h"
+
+namespace {
+
+using e2e::DescribeStatus;
+using e2e::SaverSession;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kShowMs = 10000;
+constexpr int kExitMs = 20000;
+constexpr std::uint32_t kRed = 0xFF0000;  // "BackColor=0000FF"
+constexpr std::uint32_t kBlack = 0x000000;
+
+// The primary monitor on the right, not at the screen's origin, so the picture's place shows
+// that positions follow it; the other on the left, smaller. Below the left one lies a strip that
+// no monitor shows.
+struct Rect {
+  int x, y, width, height;
+};
+constexpr Rect kPrimary{500, 0, 700, 500};
+constexpr Rect kOther{0, 0, 500, 400};
+
+std::string ProgramLog(const SaverSession& s) {
+  std::ifstream in(s.Home().Path() + "/gravnel.log", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.empty() ? std::string("the program printed nothing") : "the program printed:\n" + text;
+}
+
+class TwoMonitors : public ::testing::Test {
+protected:
+  TwoMonitors() : s(1200, 500) {
+    const std::string file =
+        s.WriteFile("red.txt", "Time=0\r\nBackColor=0000FF\r\n[MojieName=red]\r\n#\r\n[END]\r\n");
+    s.WriteSettings("[General]\r\nFilez=" + file + ";\r\n");
+  }
+  void SetUp() override {
+    ASSERT_TRUE(s.Client().SetMonitor("right", kPrimary.x, kPrimary.y, kPrimary.width, kPrimary.height, true, true));
+    ASSERT_TRUE(s.Client().SetMonitor("left", kOther.x, kOther.y, kOther.width, kOther.height, false, false));
+    // The desktop: a white window of the test's own over the whole screen.
+    desktop = s.Client().CreateHost(1200, 500, "desktop", 0, 0);
+  }
+
+  // Waits until the primary monitor shows the picture and the other is black all over.
+  bool WaitForTheShow() {
+    const auto end = Clock::now() + std::chrono::milliseconds(kShowMs);
+    while (Clock::now() < end) {
+      if (s.Client().Capture(kPrimary.x + 5, 5, 1, 1)[0] == kRed && s.Client().Capture(5, 5, 1, 1)[0] == kBlack)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  SaverSession s;
+  Window desktop = 0;
+};
+
+TEST_F(TwoMonitors, PictureOnThePrimaryOtherBlackNothingOfTheDesktop) {
+  ASSERT_EQ(s.Xdotool({"mousemove", "100", "100"}), 0);  // the pointer rests on the other monitor
+  auto saver = s.Start({"/S"});
+  ASSERT_TRUE(WaitForTheShow()) << DescribeStatus(saver.WaitExit(0)) << "; " << ProgramLog(s);
+
+  const auto screen = s.Client().Capture(0, 0, 1200, 500);
+  int primaryRed = 0, otherBlack = 0, redElsewhere = 0, strip = 0, stripWhite = 0;
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 1200; ++x) {
+      const std::uint32_t px = screen[static_cast<std::size_t>(y) * 1200 + x];
+      const bool inPrimary = x >= kPrimary.x && y < kPrimary.height;
+      const bool inOther = x < kOther.width && y < kOther.height;
+      if (inPrimary && px == kRed) ++primaryRed;
+      if (!inPrimary && px == kRed) ++redElsewhere;
+      if (inOther && px == kBlack) ++otherBlack;
+      if (!inPrimary && !inOther) ++strip, stripWhite += px == 0xFFFFFF;
+    }
+  EXPECT_GT(primaryRed, kPrimary.width * kPrimary.height / 2) << "the picture is not on the primary monitor";
+  EXPECT_EQ(redElsewhere, 0) << "the picture spills beyond the primary monitor";
+  EXPECT_EQ(otherBlack, kOther.width * kOther.height) << "the desktop shows on the other monitor";
+  // What no monitor shows is left alone: the covers follow the monitors, not the whole screen.
+  EXPECT_EQ(stripWhite, strip);
+
+  // The saver's own window is the primary monitor's size and place.
+  bool found = false;
+  for (const e2e::WindowInfo& w : s.Client().WindowsOf(saver.Pid()))
+    found = found || (w.mapped && w.x == kPrimary.x && w.y == kPrimary.y && w.width == kPrimary.width &&
+                      w.height == kPrimary.height);
+  EXPECT_TRUE(found) << "no window of the saver over the primary monitor";
+  EXPECT_TRUE(s.Client().CursorIsBlank()) << "the cursor shows over the other monitor";
+  EXPECT_TRUE(saver.Running()) << DescribeStatus(saver.WaitExit(0));
+}
+
+struct InputCase {
+  const char* name;
+  std::string pointerX, pointerY;     // where the pointer rests when the show starts
+  std::vector<std::string> xdotool;  // once the show is up
+};
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class TwoMonitorsInput : public TwoMonitors, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(TwoMonitorsInput, EndsTheShowFromEitherMonitor) {
+  ASSERT_EQ(s.Xdotool({"mousemove", GetParam().pointerX, GetParam().pointerY}), 0);
+  auto saver = s.Start({"/S"});
+  ASSERT_TRUE(WaitForTheShow()) << DescribeStatus(saver.WaitExit(0)) << "; " << ProgramLog(s);
+  ASSERT_TRUE(saver.Running()) << DescribeStatus(saver.WaitExit(0));
+  ASSERT_EQ(s.Xdotool(GetParam().xdotool), 0);
+  const auto status = saver.WaitExit(kExitMs);
+  ASSERT_TRUE(status) << "still running after the input; " << ProgramLog(s);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status);
+  // Nothing of its own is left over the desktop.
+  EXPECT_EQ(s.Client().Capture(5, 5, 1, 1)[0], 0xFFFFFFu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, TwoMonitorsInput,
+    ::testing::Values(InputCase{"KeyWithThePointerOnTheOther", "100", "100", {"key", "a"}},
+                      InputCase{"ButtonOnTheOther", "100", "100", {"click", "1"}},
+                      InputCase{"MoveOnTheOther", "100", "100", {"mousemove", "140", "130"}},
+                      InputCase{"KeyWithThePointerOnThePrimary", "800", "200", {"key", "b"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
