@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "framework/core/CFileException.h"
 #include "framework/core/CRuntime.h"
 #include "framework/core/CStdioFile.h"
 #include "mojie/BuiltinMojie.h"
@@ -46,25 +47,32 @@ bool ApplyOutsideLine(const CString& line, MojieInfo& info) {
 
 }  // namespace
 
-void ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& infos) {
+CString ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& infos) {
   texts.RemoveAll();
   infos.RemoveAll();
   CStdioFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
+  CFileException error;
+  if (!file.Open(path, CFile::modeRead | CFile::typeText, &error)) {
     MojieInfo defaults;
     texts.Add(BuiltinMojieA());
     infos.Add(defaults);
     texts.Add(BuiltinMojieB());
     infos.Add(defaults);
-    return;
+    char why[256];
+    if (!error.GetErrorMessage(why, sizeof why)) why[0] = '\0';
+    return CString("cannot be opened (") + why + "): the built-in pictures are shown instead";
   }
   MojieInfo current;  // attributes in force; not reset after a picture
   bool inside = false;
+  bool started = false;  // a "[MojieName=" line was seen
+  bool anyLine = false;
   CString line;
   CString text;
   while (file.ReadString(line)) {
+    anyLine = true;
     if (!inside) {
       inside = ApplyOutsideLine(line, current);
+      started = started || inside;
     } else if (line == "[END]") {
       // A copy of the exact size: the collected text keeps its room for the next picture.
       texts.Add(text);
@@ -78,4 +86,8 @@ void ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& infos) 
   }
   // A picture still Inside at the end of the file is dropped.
   file.Close();
+  if (texts.GetSize() > 0) return CString();
+  if (!anyLine) return CString("holds no picture: it is empty; it is passed over");
+  if (!started) return CString("holds no picture: no line begins with \"[MojieName=\"; it is passed over");
+  return CString("holds no picture: no \"[END]\" line ends its picture; it is passed over");
 }

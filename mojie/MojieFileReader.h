@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/core/CArray.h"
+#include "framework/core/CString.h"
 #include "framework/core/CStringArray.h"
 #include "framework/core/Types.h"
 #include "mojie/MojieInfo.h"
@@ -11,4 +12,6 @@
 // "[MojieName=" line and an "[END]" line, with the attribute lines in force before it. A file
 // that cannot be opened gives the two built-in pictures (A, then B, default attributes); a file
 // without a complete picture gives empty arrays; a last picture without "[END]" is dropped.
-void ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& infos);
+// The result says why the file gave no picture of its own, and what the show does instead
+// ("cannot be opened (...): ..."); it is empty when the file gave pictures.
+CString ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& infos);

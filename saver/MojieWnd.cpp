@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/core/CRuntime.h"
+#include "framework/core/Diagnostic.h"
 #include "mojie/MojieFileReader.h"
 #include "saver/MojieScale.h"
 #include "settings/LoadSettings.h"
@@ -21,7 +22,7 @@ int Clamped(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_M
 }  // namespace
 
 CMojieWnd::CMojieWnd()
-    : m_texts(), m_infos(), m_nPicture(0), m_nElapsed(0), m_nLimit(0), m_fZoom(0.0f), m_settings(), m_nFile(0) {}
+    : m_texts(), m_infos(), m_nPicture(0), m_nElapsed(0), m_nLimit(0), m_fZoom(0.0f), m_settings(), m_nFile(0), m_reported() {}
 
 BOOL CMojieWnd::CreateSaver() {
   const BOOL created = CSaverWnd::CreateSaver();
@@ -54,7 +55,14 @@ void CMojieWnd::LoadMojieFile(LPCTSTR path) {
   m_nElapsed = 0;
   m_nLimit = 0;
   m_fZoom = 1.0f;
-  ReadMojieFile(path, m_texts, m_infos);
+  const CString trouble = ReadMojieFile(path, m_texts, m_infos);
+  // One line per file and run: the show goes round its files many times. An empty path is the
+  // show without files, which has nothing to report.
+  if (trouble.IsEmpty() || path == nullptr || path[0] == '\0') return;
+  for (int i = 0; i < m_reported.GetSize(); ++i)
+    if (m_reported[i] == path) return;
+  m_reported.Add(path);
+  AfxDiagnostic(CString("gravnel: picture file \"") + path + "\" " + trouble);
 }
 
 void CMojieWnd::Tick() {

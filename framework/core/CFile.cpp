@@ -13,21 +13,50 @@
 
 CFile::~CFile() { CFile::Close(); }
 
-BOOL CFile::Open(LPCTSTR fileName, UINT openFlags) {
+namespace {
+
+BOOL Fail(CFileException* error, LPCTSTR fileName, int cause, int osError) {
+  if (error) {
+    error->m_cause = cause;
+    error->m_lOsError = osError;
+    error->m_strFileName = fileName ? fileName : "";
+  }
+  return FALSE;
+}
+
+int CauseOf(int osError) {
+  switch (osError) {
+    case ENOENT: return CFileException::fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return CFileException::badPath;
+    case EACCES:
+    case EPERM: return CFileException::accessDenied;
+    default: return CFileException::genericException;
+  }
+}
+
+}  // namespace
+
+BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* pError) {
   Close();
   constexpr UINT kWriteModes = 0x0003 | 0x1000;  // modeWrite, modeReadWrite, modeCreate
-  if (fileName == nullptr || fileName[0] == '\0' || (openFlags & kWriteModes) != 0) return FALSE;
+  if (fileName == nullptr || fileName[0] == '\0') return Fail(pError, fileName, CFileException::badPath, 0);
+  if ((openFlags & kWriteModes) != 0) return Fail(pError, fileName, CFileException::accessDenied, 0);
   // O_NONBLOCK keeps a FIFO from blocking the open until a writer comes; such a file is refused
   // below anyway.
   int fd;
   do {
     fd = ::open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return FALSE;
+  if (fd < 0) {
+    const int osError = errno;
+    return Fail(pError, fileName, CauseOf(osError), osError);
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return FALSE;
+    return Fail(pError, fileName, CFileException::invalidFile, S_ISDIR(st.st_mode) ? EISDIR : 0);
   }
   int fl = ::fcntl(fd, F_GETFL);
   if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);

@@ -2,6 +2,7 @@
 // the files of its list open, and writes nothing through it.
 #pragma once
 
+#include "framework/core/CFileException.h"
 #include "framework/core/CString.h"
 #include "framework/core/Types.h"
 
@@ -25,8 +26,8 @@ public:
 
   // Fails for an empty name, a file that is missing or unreadable, and for anything that is not
   // a plain file (a directory, a pipe that would block, a device without end). Any write mode
-  // fails: the framework only reads.
-  virtual BOOL Open(LPCTSTR fileName, UINT openFlags);
+  // fails: the framework only reads. On failure `pError`, when given, says why.
+  virtual BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* pError = nullptr);
   virtual void Close();
   BOOL IsOpen() const { return m_fd >= 0; }
   // The file's size in bytes now (0 when not open); it may change while the file is read.

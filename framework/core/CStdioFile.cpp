@@ -61,9 +61,9 @@ std::uint64_t StopMask(const char* p, char other, bool wide) {
 
 CStdioFile::~CStdioFile() { CStdioFile::Close(); }
 
-BOOL CStdioFile::Open(LPCTSTR fileName, UINT openFlags) {
+BOOL CStdioFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* pError) {
   Close();
-  if (!CFile::Open(fileName, openFlags)) return FALSE;
+  if (!CFile::Open(fileName, openFlags, pError)) return FALSE;
   m_text = (openFlags & typeBinary) == 0;
   m_wide = fw::VectorLevelInUse() == fw::VectorLevel::Avx2;
   m_eof = false;

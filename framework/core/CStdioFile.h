@@ -13,7 +13,7 @@ public:
   ~CStdioFile() override;
 
   // Text mode unless typeBinary is given, as the platform's default translation is text.
-  BOOL Open(LPCTSTR fileName, UINT openFlags) override;
+  BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* pError = nullptr) override;
   void Close() override;
 
   // The next line without its line end; FALSE and an empty string at the end of the file. In
