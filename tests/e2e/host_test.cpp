@@ -113,6 +113,9 @@ TEST_P(E2eWindowId, DrawsOnlyIntoTheHostAndClosesAnEarlierPreview) {
   auto preview = s.Start(GetParam().args(host), env);
   const auto earlierStatus = earlier.WaitExit(kExitMs);
   EXPECT_TRUE(ExitedWith(earlierStatus, 0)) << "the earlier preview: " << DescribeStatus(earlierStatus);
+  // What the earlier preview drew into its own host stays there; the new one must add nothing.
+  XClearWindow(s.Client().Raw(), other);
+  XSync(s.Client().Raw(), False);
   auto own = s.WaitForWindowTitled(preview, "GravnelPreview");
   ASSERT_TRUE(own) << DescribeStatus(preview.WaitExit(0)) << "; " << ProgramLog(s);
   EXPECT_FALSE(own->mapped);
