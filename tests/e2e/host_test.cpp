@@ -16,9 +16,6 @@
 namespace {
 
 using e2e::DescribeStatus;
-using e2e::kExitMs;
-using e2e::kRedShowPixel;
-using e2e::kShowMs;
 using e2e::SaverSession;
 using Clock = std::chrono::steady_clock;
 
@@ -48,7 +45,7 @@ RedCount CountRed(SaverSession& s, const std::vector<Area>& areas) {
   c.inside.assign(areas.size(), 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      if (screen[static_cast<std::size_t>(y) * w + x] != kRedShowPixel) continue;
+      if (screen[static_cast<std::size_t>(y) * w + x] != e2e::kRedShowPixel) continue;
       bool in = false;
       for (std::size_t i = 0; i < areas.size(); ++i)
         if (areas[i].Holds(x, y)) ++c.inside[i], in = true;
@@ -59,7 +56,7 @@ RedCount CountRed(SaverSession& s, const std::vector<Area>& areas) {
 
 // Waits until every area is mostly red; the last count.
 RedCount WaitForRedIn(SaverSession& s, const std::vector<Area>& areas) {
-  const auto end = Clock::now() + std::chrono::milliseconds(kShowMs);
+  const auto end = Clock::now() + std::chrono::milliseconds(e2e::kShowMs);
   for (;;) {
     RedCount c = CountRed(s, areas);
     bool all = true;
@@ -96,7 +93,7 @@ TEST_P(E2eWindowId, DrawsOnlyIntoTheHostAndClosesAnEarlierPreview) {
   std::vector<std::string> env;
   if (GetParam().alsoVariable) env.push_back("XSCREENSAVER_WINDOW=" + Hex(other));
   auto preview = s.Start(GetParam().args(host), env);
-  const auto earlierStatus = earlier.WaitExit(kExitMs);
+  const auto earlierStatus = earlier.WaitExit(e2e::kExitMs);
   EXPECT_TRUE(ExitedWith(earlierStatus, 0)) << "the earlier preview: " << DescribeStatus(earlierStatus);
   // What the earlier preview drew into its own host stays there; the new one must add nothing.
   XClearWindow(s.Client().Raw(), other);
@@ -114,7 +111,7 @@ TEST_P(E2eWindowId, DrawsOnlyIntoTheHostAndClosesAnEarlierPreview) {
   EXPECT_EQ(s.Client().CloseRequestsReceived(), 0) << "a host window was asked to close";
 
   preview.Signal(SIGTERM);
-  const auto status = preview.WaitExit(kExitMs);
+  const auto status = preview.WaitExit(e2e::kExitMs);
   EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status) << "; " << s.ProgramLog();
 }
 
@@ -161,11 +158,11 @@ TEST_P(E2eRoot, EachInstanceDrawsIntoItsWindowAndNoneClosesAnother) {
 
   // The host stops a hack with SIGTERM; a hack whose window goes ends by itself.
   first.Signal(SIGTERM);
-  const auto firstStatus = first.WaitExit(kExitMs);
+  const auto firstStatus = first.WaitExit(e2e::kExitMs);
   EXPECT_TRUE(ExitedWith(firstStatus, 0)) << DescribeStatus(firstStatus) << "; " << s.ProgramLog();
   ASSERT_TRUE(second.Running()) << DescribeStatus(second.WaitExit(0));
   s.Client().DestroyHost(right);
-  const auto secondStatus = second.WaitExit(kExitMs);
+  const auto secondStatus = second.WaitExit(e2e::kExitMs);
   EXPECT_TRUE(ExitedWith(secondStatus, 0)) << DescribeStatus(secondStatus) << "; " << s.ProgramLog();
 }
 
@@ -180,7 +177,7 @@ TEST(E2eRootAlone, WithoutTheVariableRunsFullScreenAsSlashS) {
   EXPECT_EQ(w->width, 320);
   EXPECT_EQ(w->height, 240);
   s.Xdotool({"key", "a"});
-  const auto status = saver.WaitExit(kExitMs);
+  const auto status = saver.WaitExit(e2e::kExitMs);
   EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status);
 }
 
@@ -216,7 +213,7 @@ TEST_P(E2eNoDisplay, AnswersWithoutConnecting) {
     argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
     const std::string log = home.Path() + "/out.log";
     e2e::ChildProcess p(argv, env, log);
-    const auto status = p.WaitExit(kExitMs);
+    const auto status = p.WaitExit(e2e::kExitMs);
     ASSERT_TRUE(status) << "still running";
     EXPECT_TRUE(ExitedWith(status, GetParam().exitCode)) << display << ": " << DescribeStatus(status);
     GetParam().check(ReadAll(log));

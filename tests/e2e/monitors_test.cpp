@@ -12,9 +12,6 @@
 namespace {
 
 using e2e::DescribeStatus;
-using e2e::kExitMs;
-using e2e::kRedShowPixel;
-using e2e::kShowMs;
 using e2e::SaverSession;
 using Clock = std::chrono::steady_clock;
 
@@ -41,9 +38,10 @@ protected:
 
   // Waits until the primary monitor shows the picture and the other is black all over.
   bool WaitForTheShow() {
-    const auto end = Clock::now() + std::chrono::milliseconds(kShowMs);
+    const auto end = Clock::now() + std::chrono::milliseconds(e2e::kShowMs);
     while (Clock::now() < end) {
-      if (s.Client().Capture(kPrimary.x + 5, 5, 1, 1)[0] == kRedShowPixel && s.Client().Capture(5, 5, 1, 1)[0] == kBlack)
+      if (s.Client().Capture(kPrimary.x + 5, 5, 1, 1)[0] == e2e::kRedShowPixel &&
+          s.Client().Capture(5, 5, 1, 1)[0] == kBlack)
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -66,8 +64,8 @@ TEST_F(TwoMonitors, PictureOnThePrimaryOtherBlackNothingOfTheDesktop) {
       const std::uint32_t px = screen[static_cast<std::size_t>(y) * 1200 + x];
       const bool inPrimary = x >= kPrimary.x && y < kPrimary.height;
       const bool inOther = x < kOther.width && y < kOther.height;
-      if (inPrimary && px == kRedShowPixel) ++primaryRed;
-      if (!inPrimary && px == kRedShowPixel) ++redElsewhere;
+      if (inPrimary && px == e2e::kRedShowPixel) ++primaryRed;
+      if (!inPrimary && px == e2e::kRedShowPixel) ++redElsewhere;
       if (inOther && px == kBlack) ++otherBlack;
       if (!inPrimary && !inOther) ++strip, stripWhite += px == 0xFFFFFF;
     }
@@ -102,7 +100,7 @@ TEST_P(TwoMonitorsInput, EndsTheShowFromEitherMonitor) {
   ASSERT_TRUE(WaitForTheShow()) << DescribeStatus(saver.WaitExit(0)) << "; " << s.ProgramLog();
   ASSERT_TRUE(saver.Running()) << DescribeStatus(saver.WaitExit(0));
   ASSERT_EQ(s.Xdotool(GetParam().xdotool), 0);
-  const auto status = saver.WaitExit(kExitMs);
+  const auto status = saver.WaitExit(e2e::kExitMs);
   ASSERT_TRUE(status) << "still running after the input; " << s.ProgramLog();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status);
   // Nothing of its own is left over the desktop.
