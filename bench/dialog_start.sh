@@ -8,29 +8,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
 runs=${2:-9}
 [ -x "$build/gravnel" ] || "$root/scripts/build" "$build"
+. "$root/bench/lib/bench.sh"
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
+bench_work
+start_xvfb 1024x768
 
 mkdir -p "$work/config" "$work/pics"
 printf '[MojieName=a]\n[END]\n' >"$work/pics/a.txt"
 printf '[MojieName=b]\n[END]\n' >"$work/pics/b.txt"
 printf '[General]\nFilez=%s;%s;\n' "$work/pics/a.txt" "$work/pics/b.txt" >"$work/config/Gravnel.ini"
 export XDG_CONFIG_HOME="$work/config" HOME="$work"
-
-median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
 # One unmeasured start of each warms the page cache and fontconfig's cache.
 python3 "$root/bench/map_time.py" 1 -- "$build/gravnel" /C >/dev/null

@@ -8,26 +8,25 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
 bin="$build/bench/draw_bench"
 [ -x "$bin" ] || { echo "draw_bench.sh: build first ($bin missing)" >&2; exit 1; }
+. "$root/bench/lib/bench.sh"
+bench_work
 
 run_at() {
-  local size=$1 work xvfb
-  work=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  local size=$1
+  start_xvfb "$size"
   echo "== ${size}"
   # Repetitions of all the benchmarks are interleaved in random order, so that a change in what
   # the rest of this shared machine does falls on ours and on the peers alike.
   local common=(--benchmark_repetitions=21 --benchmark_report_aggregates_only=true
                 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 --benchmark_format=json)
-  DISPLAY=":$(head -n1 "$work/display")" "$bin" "${common[@]}" >"$work/out.json" 2>"$work/err.log" ||
+  "$bin" "${common[@]}" >"$work/out.json" 2>"$work/err.log" ||
     cat "$work/err.log" >&2
   # Our own paths again on the SSE2 baseline, to show what the AVX2 path is worth.
-  DISPLAY=":$(head -n1 "$work/display")" GRAVNEL_VECTORS=sse2 "$bin" "${common[@]}" \
+  GRAVNEL_VECTORS=sse2 "$bin" "${common[@]}" \
     --benchmark_filter='^(WholePictureServerIdle|ReferenceTick|FillOurs|FillPixman|EnlargeOurs|EnlargePixmanNearest|Shrink)' \
     >"$work/sse2.json" 2>>"$work/err.log" || cat "$work/err.log" >&2
   grep -m1 "^screen" "$work/err.log" | sed "s/^/  /" || true
-  kill "$xvfb" 2>/dev/null || true
+  stop_xvfb
   python3 - "$work/out.json" "$work/sse2.json" <<'PY'
 import json, sys
 def medians(path):
@@ -55,7 +54,6 @@ for label, path in [("widest vectors", sys.argv[1]), ("GRAVNEL_VECTORS=sse2", sy
     if "WholePicture" in med:
         print(f"  {'WholePicture':24s} {med['WholePicture']:8.3f} ms  (back to back, the server busy with the last one)")
 PY
-  rm -rf "$work"
 }
 
 run_at 1920x1080

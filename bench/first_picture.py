@@ -8,12 +8,12 @@ any pixel of the window is no longer black; the window is read as 32 full-width 
 its height (each capture round costs little, so the program is not slowed by the watching). The
 peak memory is the program's VmHWM one second after its first picture. Prints "MS KB" per run."""
 import ctypes
-import ctypes.util
 import os
-import signal
-import subprocess
 import sys
 import time
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import xwait  # noqa: E402
 
 Z_PIXMAP = 2
 ALL_PLANES = ctypes.c_ulong(~0 & 0xFFFFFFFFFFFFFFFF)
@@ -22,18 +22,13 @@ STRIPS = 32
 
 def main():
     runs, width, height = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
-    cmd = sys.argv[sys.argv.index("--") + 1:]
-    x = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XDefaultRootWindow.restype = ctypes.c_ulong
-    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    cmd = xwait.command()
+    x, dpy = xwait.open_display("first_picture.py")
     x.XCreateSimpleWindow.restype = ctypes.c_ulong
     x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
     x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x.XGetImage.restype = ctypes.c_void_p
     x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                             ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
@@ -41,9 +36,6 @@ def main():
     x.XGetSubImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                ctypes.c_uint, ctypes.c_ulong, ctypes.c_int, ctypes.c_void_p, ctypes.c_int,
                                ctypes.c_int]
-    dpy = x.XOpenDisplay(None)
-    if not dpy:
-        sys.exit("first_picture.py: cannot open the display")
     win = x.XCreateSimpleWindow(dpy, x.XDefaultRootWindow(dpy), 0, 0, width, height, 0, 0, 0)
     x.XMapWindow(dpy, win)
     x.XSync(dpy, 0)
@@ -68,9 +60,9 @@ def main():
         if drawn():
             sys.exit("first_picture.py: the window is not black before the run")
         start = time.monotonic()
-        proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proc = xwait.start(cmd, env)
         first = None
-        while first is None and time.monotonic() < start + 10 and proc.poll() is None:
+        while first is None and time.monotonic() < start + xwait.SHOW_LIMIT and proc.poll() is None:
             if drawn():
                 first = time.monotonic()
         peak = 0
@@ -80,14 +72,9 @@ def main():
                 for line in status:
                     if line.startswith("VmHWM:"):
                         peak = int(line.split()[1])
-        proc.send_signal(signal.SIGTERM)
-        try:
-            proc.wait(5)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        xwait.stop(proc)
         if first is None:
-            sys.exit("first_picture.py: %s drew nothing within 10 s" % cmd[0])
+            sys.exit("first_picture.py: %s drew nothing within %d s" % (cmd[0], xwait.SHOW_LIMIT))
         print("%.1f %d" % ((first - start) * 1000.0, peak), flush=True)
 
 

@@ -14,22 +14,10 @@ duration=${3:-30}
 gravnel="$build/gravnel"
 peer="$build/bench/idle_poll_peer"
 [ -x "$gravnel" ] && [ -x "$peer" ] || "$root/scripts/build" "$build"
+. "$root/bench/lib/bench.sh"
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A private server; it writes its display number to the descriptor it is given.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=":$(head -1 "$work/display")"
+bench_work
+start_xvfb 1280x800 -noreset
 # Two configurations: "idle" holds the first picture (FixedTime with a count beyond the run), so
 # after the first tick the saver only ticks; "show" is the default slide show, a new full-screen
 # picture every 2.1 s, for comparison.
@@ -42,12 +30,11 @@ cpu=${IDLE_CPU:-$(( $(nproc) - 1 ))}
 
 # Every thread of the process counts, whatever its libraries start.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
-median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
 measure() {
   local config=$1
   for round in $(seq "$rounds"); do
-    taskset -c "$cpu" env -i DISPLAY="$display" HOME="$work/$config" XDG_CONFIG_HOME="$work/$config/.config" PATH=/usr/bin:/bin \
+    taskset -c "$cpu" env -i DISPLAY="$DISPLAY" HOME="$work/$config" XDG_CONFIG_HOME="$work/$config/.config" PATH=/usr/bin:/bin \
       "$gravnel" /S >/dev/null 2>&1 &
     saver=$!
     taskset -c "$cpu" "$peer" &

@@ -5,13 +5,12 @@ window, once per line on stdout. Usage: map_time.py RUNS -- PROGRAM [ARGS...]
 Watches the root window's substructure on $DISPLAY through Xlib (ctypes), so the time is the
 server's MapNotify, not a poll interval. The program is ended after each run."""
 import ctypes
-import ctypes.util
-import os
 import select
-import signal
-import subprocess
 import sys
 import time
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import xwait  # noqa: E402
 
 MAP_NOTIFY = 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
@@ -19,20 +18,12 @@ SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 
 def main():
     runs = int(sys.argv[1])
-    cmd = sys.argv[sys.argv.index("--") + 1:]
-    x = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XDefaultRootWindow.restype = ctypes.c_ulong
-    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    cmd = xwait.command()
+    x, dpy = xwait.open_display("map_time.py")
     x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x.XPending.argtypes = [ctypes.c_void_p]
     x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
     x.XConnectionNumber.argtypes = [ctypes.c_void_p]
-    dpy = x.XOpenDisplay(None)
-    if not dpy:
-        sys.exit("map_time.py: cannot open the display")
     x.XSelectInput(dpy, x.XDefaultRootWindow(dpy), SUBSTRUCTURE_NOTIFY_MASK)
     x.XSync(dpy, 0)
     fd = x.XConnectionNumber(dpy)
@@ -41,9 +32,9 @@ def main():
         while x.XPending(dpy):
             x.XNextEvent(dpy, event)
         start = time.monotonic()
-        proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proc = xwait.start(cmd)
         mapped = None
-        deadline = start + 10
+        deadline = start + xwait.SHOW_LIMIT
         while mapped is None and time.monotonic() < deadline:
             if not x.XPending(dpy):
                 select.select([fd], [], [], 0.05)
@@ -55,14 +46,9 @@ def main():
                 if raw[0] == MAP_NOTIFY and not override_redirect:
                     mapped = time.monotonic()
                     break
-        proc.send_signal(signal.SIGTERM)
-        try:
-            proc.wait(5)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        xwait.stop(proc)
         if mapped is None:
-            sys.exit("map_time.py: no window was mapped within 10 s")
+            sys.exit("map_time.py: no window was mapped within %d s" % xwait.SHOW_LIMIT)
         print("%.1f" % ((mapped - start) * 1000.0), flush=True)
 
 

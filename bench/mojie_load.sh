@@ -9,6 +9,8 @@ build=${1:-"$root/build"}
 runs=${2:-7}
 bench="$build/bench/mojie_load_bench"
 [ -x "$bench" ] || "$root/scripts/build" "$build"
+. "$root/bench/lib/bench.sh"
+bench_work
 file=${GRAVNEL_BENCH_FILE:-/tmp/gravnel-mojie-100mb.txt}
 export GRAVNEL_BENCH_FILE=$file
 
@@ -16,12 +18,9 @@ export GRAVNEL_BENCH_FILE=$file
 rss_kb=$(GRAVNEL_BENCH_ONCE=1 /usr/bin/time -f '%M' "$bench" 2>&1 >/dev/null | tail -1)
 size=$(stat -c %s "$file")
 
-median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-
 # First loads in fresh processes, `wc -l`, and the floor of keeping file-sized texts in fresh
 # memory, interleaved so that all see the same machine.
-times=$(mktemp)
-trap 'rm -f "$times"' EXIT
+times="$work/times"
 for _ in $(seq "$runs"); do
   GRAVNEL_BENCH_ONCE=1 "$bench" | awk '{print "load", $1}' >>"$times"
   s=$(date +%s%N); wc -l "$file" >/dev/null; e=$(date +%s%N)
@@ -32,8 +31,7 @@ load_ms=$(awk '$1 == "load" {print $2}' "$times" | median)
 wc_ms=$(awk '$1 == "wc" {print $2}' "$times" | median)
 strings_ms=$(awk '$1 == "strings" {print $2}' "$times" | median)
 
-json=$(mktemp)
-trap 'rm -f "$times" "$json"' EXIT
+json="$work/bench.json"
 "$bench" --benchmark_repetitions="$runs" --benchmark_format=json --benchmark_out="$json" \
   --benchmark_out_format=json >/dev/null 2>&1
 read -r steady readstring touch <<<"$(python3 -c "import json

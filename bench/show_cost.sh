@@ -12,21 +12,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
 peer_gravnel=${2:-}
 gravnel="$build/gravnel"
-phosphor=/usr/libexec/xscreensaver/phosphor
 [ -x "$gravnel" ] || { echo "show_cost.sh: build first ($gravnel missing)" >&2; exit 1; }
-if [ ! -x "$phosphor" ]; then
-  apt-get install -y -q xscreensaver-data-extra >/dev/null || { echo "show_cost.sh: cannot install phosphor" >&2; exit 1; }
-fi
+. "$root/bench/lib/bench.sh"
+need_phosphor
 
-work=$(mktemp -d)
-xvfb_pid=
-prog_pid=
-cleanup() {
-  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+bench_work
 
 mkdir -p "$work/config"
 files=""
@@ -35,31 +25,27 @@ printf '[General]\r\nFixedTime=True\r\nFixedTimeCount=20\r\nFilez=%s\r\n' "$file
 
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
 
-# run SIZE COMMAND...: prints the CPU seconds of the command plus the server's over the run.
+# run SIZE COMMAND...: prints the CPU seconds of the command plus the server's over the run. It
+# runs in a subshell, which does not run the exit trap: it ends its own processes.
 run() {
   local size=$1
   shift
-  rm -f "$work/display"
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  local x0 p x1
+  start_xvfb "$size" -noreset
+  local x0 p x1 prog
   x0=$(cpu_ns "$xvfb_pid")
-  env -i DISPLAY=":$(head -1 "$work/display")" HOME="$work" XDG_CONFIG_HOME="$work/config" PATH=/usr/bin:/bin \
-    "$@" >/dev/null 2>&1 &
-  prog_pid=$!
+  env -i DISPLAY="$DISPLAY" HOME="$work" XDG_CONFIG_HOME="$work/config" PATH=/usr/bin:/bin "$@" >/dev/null 2>&1 &
+  prog=$!
   sleep "$duration"
-  kill -0 "$prog_pid" 2>/dev/null || { echo "show_cost.sh: $1 ended before the measurement" >&2; exit 1; }
-  p=$(cpu_ns "$prog_pid")
+  if ! kill -0 "$prog" 2>/dev/null; then
+    echo "show_cost.sh: $1 ended before the measurement" >&2
+    stop_xvfb
+    exit 1
+  fi
+  p=$(cpu_ns "$prog")
   x1=$(cpu_ns "$xvfb_pid")
-  kill "$prog_pid"
-  wait "$prog_pid" 2>/dev/null || true
-  prog_pid=
-  kill "$xvfb_pid"
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
+  kill "$prog"
+  wait "$prog" 2>/dev/null || true
+  stop_xvfb
   awk -v p="$p" -v x="$((x1 - x0))" 'BEGIN {printf "%.3f %.3f\n", (p + x) / 1e9, x / 1e9}'
 }
 

@@ -11,26 +11,11 @@ build=${1:-"$root/build"}
 runs=${2:-9}
 width=1920 height=1080
 [ -x "$build/gravnel" ] || { cmake -S "$root" -B "$build" -G Ninja >/dev/null && cmake --build "$build" --target gravnel; }
-phosphor=/usr/libexec/xscreensaver/phosphor
-if [ ! -x "$phosphor" ]; then
-  SUDO=; [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends xscreensaver-data-extra >/dev/null
-fi
+. "$root/bench/lib/bench.sh"
+need_phosphor
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
+bench_work
+start_xvfb "${width}x${height}"
 export HOME="$work" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME"
 
@@ -43,8 +28,6 @@ for _ in $(seq "$runs"); do
   measure 1 "$width" "$height" -- "$build/gravnel" --root >>"$work/gravnel"
   measure 1 "$width" "$height" -- "$phosphor" -root >>"$work/phosphor"
 done
-
-median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 g_ms=$(cut -d' ' -f1 "$work/gravnel" | median)
 p_ms=$(cut -d' ' -f1 "$work/phosphor" | median)
 g_kb=$(cut -d' ' -f2 "$work/gravnel" | median)

@@ -4,10 +4,7 @@
 CDC::~CDC() {
   if (m_hDC != nullptr && m_hDC->IsMemory()) ::DeleteDC(Detach());
   // The temporaries only name handles that belong to the platform or to other owners.
-  for (CGdiObject* t : m_temporaries) {
-    t->Detach();
-    delete t;
-  }
+  for (auto& t : m_temporaries) t->Detach();
 }
 
 BOOL CDC::Attach(HDC hdc) {
@@ -36,10 +33,11 @@ template <typename T>
 T* CDC::Previous(HGDIOBJ previous) {
   if (previous == nullptr) return nullptr;
   if (auto* own = dynamic_cast<T*>(previous->wrapper)) return own;
-  T* temporary = new T;
+  auto temporary = std::make_unique<T>();
   temporary->m_hObject = previous;  // named, not owned: never registered as the handle's owner
-  m_temporaries.push_back(temporary);
-  return temporary;
+  T* named = temporary.get();
+  m_temporaries.push_back(std::move(temporary));
+  return named;
 }
 
 CFont* CDC::SelectObject(CFont* font) {

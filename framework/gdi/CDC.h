@@ -1,6 +1,7 @@
 // The class library's device context.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "framework/core/CString.h"
@@ -49,7 +50,5 @@ public:
 private:
   template <typename T>
   T* Previous(HGDIOBJ previous);
-  // Owned; raw pointers because <memory> pulls in <unistd.h>, whose __argv parameter names clash
-  // with the platform's __argv macro in every file that includes the application first.
-  std::vector<CGdiObject*> m_temporaries;
+  std::vector<std::unique_ptr<CGdiObject>> m_temporaries;
 };

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "framework/core/RectOps.h"
+#include "framework/gdi/SurfaceFill.h"
 #include "framework/text/FontAliases.h"
 #include "framework/text/FontResolver.h"
 #include "framework/text/SizedFace.h"
@@ -35,10 +36,6 @@ struct FaceEntry {
   std::unique_ptr<SizedFace> face;  // null when no font could be had
 };
 
-std::uint32_t ToSurfaceColor(COLORREF c) {
-  return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
-
 std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned a) {
   unsigned na = 255 - a;
   auto ch = [&](int shift) {
@@ -48,34 +45,25 @@ std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned a) {
   return ch(16) | ch(8) | ch(0);
 }
 
-// The clip rectangle limited to the surface, in 64 bits so that no coordinate sum overflows.
-struct Box {
-  std::int64_t left, top, right, bottom;
-  bool Empty() const { return left >= right || top >= bottom; }
-  Box Intersect(const Box& o) const {
-    return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
-  }
-};
-
-// Each line's cell is filled before its glyphs (an opaque background), so this runs over the
-// whole picture on every drawing: one row by hand, the others copied from it at memory speed.
-void Fill(Surface& s, const Box& box, std::uint32_t color) {
-  if (box.Empty()) return;
-  std::uint32_t* first = s.Row(static_cast<int>(box.top)) + box.left;
-  const std::size_t width = static_cast<std::size_t>(box.right - box.left);
-  std::fill(first, first + width, color);
-  for (std::int64_t y = box.top + 1; y < box.bottom; ++y)
-    std::memcpy(s.Row(static_cast<int>(y)) + box.left, first, width * sizeof(std::uint32_t));
+// The part of a box within `clip` (a non-empty part of the surface). Pen positions are summed in
+// 64 bits, since a long line at a far x passes INT32_MAX; limited to the clip they fit a RECT.
+RECT Within(const RECT& clip, std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+  auto limit = [](std::int64_t v, LONG lo, LONG hi) {
+    return static_cast<LONG>(std::clamp<std::int64_t>(v, lo, hi));
+  };
+  return RECT{limit(left, clip.left, clip.right), limit(top, clip.top, clip.bottom), limit(right, clip.left, clip.right),
+              limit(bottom, clip.top, clip.bottom)};
 }
 
-void Blit(Surface& s, const Box& clip, std::int64_t x0, std::int64_t y0, const Glyph& g, std::uint32_t color) {
-  Box box = clip.Intersect({x0, y0, x0 + g.width, y0 + g.height});
-  if (box.Empty()) return;
+void Blit(Surface& s, const RECT& clip, std::int64_t x0, std::int64_t y0, const Glyph& g, std::uint32_t color) {
+  const RECT box = Within(clip, x0, y0, x0 + g.width, y0 + g.height);
+  if (IsEmpty(box)) return;
   if (g.mono) {
     for (const GlyphSpan& span : g.spans) {
       std::int64_t y = y0 + span.y;
       if (y < box.top || y >= box.bottom) continue;
-      std::int64_t left = std::max(x0 + span.x0, box.left), right = std::min(x0 + span.x1, box.right);
+      std::int64_t left = std::max<std::int64_t>(x0 + span.x0, box.left);
+      std::int64_t right = std::min<std::int64_t>(x0 + span.x1, box.right);
       if (left < right) {
         std::uint32_t* row = s.Row(static_cast<int>(y));
         std::fill(row + left, row + right, color);
@@ -192,9 +180,8 @@ void FreeTypeTextDriver::DrawLine(Surface& surface, const RECT& clipRect, int x,
                                   const LogicalFont& font, std::string_view bytes, COLORREF textColor,
                                   COLORREF background, bool opaque, int underlineAt) {
   if (surface.pixels == nullptr || surface.width <= 0 || surface.height <= 0) return;
-  Box clip = Box{clipRect.left, clipRect.top, clipRect.right, clipRect.bottom}.Intersect(
-      {0, 0, surface.width, surface.height});
-  if (clip.Empty()) return;
+  const RECT clip = Intersect(clipRect, RECT{0, 0, surface.width, surface.height});
+  if (IsEmpty(clip)) return;
 
   FaceEntry& entry = m_state->EntryFor(font);
   SizedFace* face = entry.face.get();
@@ -207,30 +194,26 @@ void FreeTypeTextDriver::DrawLine(Surface& surface, const RECT& clipRect, int x,
     if (face) {
       for (const DecodedChar& c : chars) width += face->GlyphFor(c.code).advance;
     }
-    Fill(surface, clip.Intersect({x, y, x + width, y + cell}), ToSurfaceColor(background));
+    FillSurface(surface, Within(clip, x, y, x + width, y + cell), PixelFromColor(background));
   }
   if (!face) return;
 
-  std::uint32_t color = ToSurfaceColor(textColor);
+  std::uint32_t color = PixelFromColor(textColor);
   std::int64_t baseline = static_cast<std::int64_t>(y) + face->Ascent();
   std::int64_t underlineTop = static_cast<std::int64_t>(y) + face->UnderlineRow();
-  Box underlineBand{0, underlineTop, 0, underlineTop + face->UnderlineThickness()};
+  std::int64_t underlineBottom = underlineTop + face->UnderlineThickness();
   std::int64_t pen = x;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const Glyph& g = face->GlyphFor(chars[i].code);
     Blit(surface, clip, pen + g.left, baseline - g.top, g, color);
     int end = i + 1 < chars.size() ? chars[i + 1].offset : static_cast<int>(bytes.size());
     if (underlineAt >= chars[i].offset && underlineAt < end) {
-      Box band = underlineBand;
-      band.left = pen, band.right = pen + g.advance;
-      Fill(surface, clip.Intersect(band), color);
+      FillSurface(surface, Within(clip, pen, underlineTop, pen + g.advance, underlineBottom), color);
     }
     pen += g.advance;
   }
   if (font.underline) {
-    Box band = underlineBand;
-    band.left = x, band.right = pen;
-    Fill(surface, clip.Intersect(band), color);
+    FillSurface(surface, Within(clip, x, underlineTop, pen, underlineBottom), color);
   }
 }
 

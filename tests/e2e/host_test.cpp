@@ -19,30 +19,12 @@ using e2e::DescribeStatus;
 using e2e::SaverSession;
 using Clock = std::chrono::steady_clock;
 
-// A generous limit for what the show does within a few ticks, and for an exit, on a loaded
-// machine under the sanitizers.
-constexpr int kShowMs = 10000;
-constexpr int kExitMs = 20000;
-constexpr std::uint32_t kRed = 0xFF0000;  // "BackColor=0000FF": the file's values are 0x00BBGGRR
 constexpr std::uint32_t kWhite = 0xFFFFFF;  // the host windows' own background
 
 std::string Hex(Window w) {
   char text[32];
   std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(w));
   return text;
-}
-
-// A red picture, drawn again on every tick (Time=0), so the file's opens count the ticks.
-std::string WriteRedShow(SaverSession& s) {
-  const std::string file = s.WriteFile("red.txt", "Time=0\r\nBackColor=0000FF\r\n[MojieName=red]\r\n#\r\n[END]\r\n");
-  s.WriteSettings("[General]\r\nFilez=" + file + ";\r\n");
-  return file;
-}
-
-std::string ProgramLog(const SaverSession& s) {
-  std::ifstream in(s.Home().Path() + "/gravnel.log", std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return text.empty() ? std::string("the program printed nothing") : "the program printed:\n" + text;
 }
 
 struct Area {
@@ -63,7 +45,7 @@ RedCount CountRed(SaverSession& s, const std::vector<Area>& areas) {
   c.inside.assign(areas.size(), 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      if (screen[static_cast<std::size_t>(y) * w + x] != kRed) continue;
+      if (screen[static_cast<std::size_t>(y) * w + x] != e2e::kRedShowPixel) continue;
       bool in = false;
       for (std::size_t i = 0; i < areas.size(); ++i)
         if (areas[i].Holds(x, y)) ++c.inside[i], in = true;
@@ -74,7 +56,7 @@ RedCount CountRed(SaverSession& s, const std::vector<Area>& areas) {
 
 // Waits until every area is mostly red; the last count.
 RedCount WaitForRedIn(SaverSession& s, const std::vector<Area>& areas) {
-  const auto end = Clock::now() + std::chrono::milliseconds(kShowMs);
+  const auto end = Clock::now() + std::chrono::milliseconds(e2e::kShowMs);
   for (;;) {
     RedCount c = CountRed(s, areas);
     bool all = true;
@@ -102,35 +84,35 @@ class E2eWindowId : public ::testing::TestWithParam<WindowIdCase> {};
 
 TEST_P(E2eWindowId, DrawsOnlyIntoTheHostAndClosesAnEarlierPreview) {
   SaverSession s(400, 300);
-  e2e::FileOpens ticks(WriteRedShow(s));
+  e2e::FileOpens ticks(s.WriteRedShow());
   Window host = s.Client().CreateHost(200, 150, "the settings program's preview", 10, 10);
   Window other = s.Client().CreateHost(100, 80, "another host", 250, 180);
   auto earlier = s.Start({"/P", std::to_string(other)});
-  ASSERT_TRUE(s.WaitForWindowTitled(earlier, "GravnelPreview")) << ProgramLog(s);
+  ASSERT_TRUE(s.WaitForWindowTitled(earlier, "GravnelPreview")) << s.ProgramLog();
 
   std::vector<std::string> env;
   if (GetParam().alsoVariable) env.push_back("XSCREENSAVER_WINDOW=" + Hex(other));
   auto preview = s.Start(GetParam().args(host), env);
-  const auto earlierStatus = earlier.WaitExit(kExitMs);
+  const auto earlierStatus = earlier.WaitExit(e2e::kExitMs);
   EXPECT_TRUE(ExitedWith(earlierStatus, 0)) << "the earlier preview: " << DescribeStatus(earlierStatus);
   // What the earlier preview drew into its own host stays there; the new one must add nothing.
   XClearWindow(s.Client().Raw(), other);
   XSync(s.Client().Raw(), False);
   auto own = s.WaitForWindowTitled(preview, "GravnelPreview");
-  ASSERT_TRUE(own) << DescribeStatus(preview.WaitExit(0)) << "; " << ProgramLog(s);
+  ASSERT_TRUE(own) << DescribeStatus(preview.WaitExit(0)) << "; " << s.ProgramLog();
   EXPECT_FALSE(own->mapped);
 
   const RedCount red = WaitForRedIn(s, {{10, 10, 200, 150}});
-  EXPECT_GT(red.inside[0], 200 * 150 / 2) << "the host never showed the picture; " << ProgramLog(s);
-  ASSERT_TRUE(ticks.WaitForMore(3)) << "the show does not tick; " << ProgramLog(s);
+  EXPECT_GT(red.inside[0], 200 * 150 / 2) << "the host never showed the picture; " << s.ProgramLog();
+  ASSERT_TRUE(ticks.WaitForMore(3)) << "the show does not tick; " << s.ProgramLog();
   EXPECT_EQ(CountRed(s, {{10, 10, 200, 150}}).outside, 0) << "drew outside its host";
   EXPECT_EQ(s.Client().Capture(260, 190, 1, 1)[0], kWhite) << "drew into the window of the variable";
   for (const e2e::WindowInfo& w : s.Client().WindowsOf(preview.Pid())) EXPECT_FALSE(w.mapped);
   EXPECT_EQ(s.Client().CloseRequestsReceived(), 0) << "a host window was asked to close";
 
   preview.Signal(SIGTERM);
-  const auto status = preview.WaitExit(kExitMs);
-  EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status) << "; " << ProgramLog(s);
+  const auto status = preview.WaitExit(e2e::kExitMs);
+  EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status) << "; " << s.ProgramLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,21 +133,21 @@ class E2eRoot : public ::testing::TestWithParam<bool> {};  // the variable in he
 TEST_P(E2eRoot, EachInstanceDrawsIntoItsWindowAndNoneClosesAnother) {
   const bool hex = GetParam();
   SaverSession s(400, 300);
-  e2e::FileOpens ticks(WriteRedShow(s));
+  e2e::FileOpens ticks(s.WriteRedShow());
   const Area leftArea{10, 10, 150, 120}, rightArea{200, 100, 180, 150};
   Window left = s.Client().CreateHost(leftArea.width, leftArea.height, "xscreensaver 1", leftArea.x, leftArea.y);
   Window right = s.Client().CreateHost(rightArea.width, rightArea.height, "xscreensaver 2", rightArea.x, rightArea.y);
   auto text = [hex](Window w) { return hex ? Hex(w) : std::to_string(w); };
   auto first = s.Start({"--root"}, {"XSCREENSAVER_WINDOW=" + text(left)});
   ASSERT_TRUE(WaitForRedIn(s, {leftArea}).inside[0] > leftArea.width * leftArea.height / 2)
-      << DescribeStatus(first.WaitExit(0)) << "; " << ProgramLog(s);
+      << DescribeStatus(first.WaitExit(0)) << "; " << s.ProgramLog();
   auto second = s.Start({"-root"}, {"XSCREENSAVER_WINDOW=" + text(right)});
 
   const RedCount red = WaitForRedIn(s, {leftArea, rightArea});
-  EXPECT_GT(red.inside[1], rightArea.width * rightArea.height / 2) << ProgramLog(s);
-  ASSERT_TRUE(ticks.WaitForMore(6)) << "the shows do not tick; " << ProgramLog(s);
+  EXPECT_GT(red.inside[1], rightArea.width * rightArea.height / 2) << s.ProgramLog();
+  ASSERT_TRUE(ticks.WaitForMore(6)) << "the shows do not tick; " << s.ProgramLog();
   EXPECT_TRUE(first.Running()) << "the second instance ended the first: " << DescribeStatus(first.WaitExit(0));
-  EXPECT_TRUE(second.Running()) << DescribeStatus(second.WaitExit(0)) << "; " << ProgramLog(s);
+  EXPECT_TRUE(second.Running()) << DescribeStatus(second.WaitExit(0)) << "; " << s.ProgramLog();
   EXPECT_EQ(CountRed(s, {leftArea, rightArea}).outside, 0) << "drew outside the host windows";
   for (const auto* p : {&first, &second})
     for (const e2e::WindowInfo& w : s.Client().WindowsOf(p->Pid())) {
@@ -176,12 +158,12 @@ TEST_P(E2eRoot, EachInstanceDrawsIntoItsWindowAndNoneClosesAnother) {
 
   // The host stops a hack with SIGTERM; a hack whose window goes ends by itself.
   first.Signal(SIGTERM);
-  const auto firstStatus = first.WaitExit(kExitMs);
-  EXPECT_TRUE(ExitedWith(firstStatus, 0)) << DescribeStatus(firstStatus) << "; " << ProgramLog(s);
+  const auto firstStatus = first.WaitExit(e2e::kExitMs);
+  EXPECT_TRUE(ExitedWith(firstStatus, 0)) << DescribeStatus(firstStatus) << "; " << s.ProgramLog();
   ASSERT_TRUE(second.Running()) << DescribeStatus(second.WaitExit(0));
   s.Client().DestroyHost(right);
-  const auto secondStatus = second.WaitExit(kExitMs);
-  EXPECT_TRUE(ExitedWith(secondStatus, 0)) << DescribeStatus(secondStatus) << "; " << ProgramLog(s);
+  const auto secondStatus = second.WaitExit(e2e::kExitMs);
+  EXPECT_TRUE(ExitedWith(secondStatus, 0)) << DescribeStatus(secondStatus) << "; " << s.ProgramLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(Variable, E2eRoot, ::testing::Values(true, false),
@@ -191,11 +173,11 @@ TEST(E2eRootAlone, WithoutTheVariableRunsFullScreenAsSlashS) {
   SaverSession s(320, 240);
   auto saver = s.Start({"--root"});
   auto w = s.WaitForMappedWindowOf(saver);
-  ASSERT_TRUE(w) << DescribeStatus(saver.WaitExit(0)) << "; " << ProgramLog(s);
+  ASSERT_TRUE(w) << DescribeStatus(saver.WaitExit(0)) << "; " << s.ProgramLog();
   EXPECT_EQ(w->width, 320);
   EXPECT_EQ(w->height, 240);
   s.Xdotool({"key", "a"});
-  const auto status = saver.WaitExit(kExitMs);
+  const auto status = saver.WaitExit(e2e::kExitMs);
   EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status);
 }
 
@@ -231,7 +213,7 @@ TEST_P(E2eNoDisplay, AnswersWithoutConnecting) {
     argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
     const std::string log = home.Path() + "/out.log";
     e2e::ChildProcess p(argv, env, log);
-    const auto status = p.WaitExit(kExitMs);
+    const auto status = p.WaitExit(e2e::kExitMs);
     ASSERT_TRUE(status) << "still running";
     EXPECT_TRUE(ExitedWith(status, GetParam().exitCode)) << display << ": " << DescribeStatus(status);
     GetParam().check(ReadAll(log));

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 #include "tests/e2e/support/SaverSession.h"
@@ -16,9 +15,6 @@ using e2e::DescribeStatus;
 using e2e::SaverSession;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kShowMs = 10000;
-constexpr int kExitMs = 20000;
-constexpr std::uint32_t kRed = 0xFF0000;  // "BackColor=0000FF"
 constexpr std::uint32_t kBlack = 0x000000;
 
 // The primary monitor on the right, not at the screen's origin, so the picture's place shows
@@ -30,19 +26,9 @@ struct Rect {
 constexpr Rect kPrimary{500, 0, 700, 500};
 constexpr Rect kOther{0, 0, 500, 400};
 
-std::string ProgramLog(const SaverSession& s) {
-  std::ifstream in(s.Home().Path() + "/gravnel.log", std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return text.empty() ? std::string("the program printed nothing") : "the program printed:\n" + text;
-}
-
 class TwoMonitors : public ::testing::Test {
 protected:
-  TwoMonitors() : s(1200, 500) {
-    const std::string file =
-        s.WriteFile("red.txt", "Time=0\r\nBackColor=0000FF\r\n[MojieName=red]\r\n#\r\n[END]\r\n");
-    s.WriteSettings("[General]\r\nFilez=" + file + ";\r\n");
-  }
+  TwoMonitors() : s(1200, 500) { s.WriteRedShow(); }
   void SetUp() override {
     ASSERT_TRUE(s.Client().SetMonitor("right", kPrimary.x, kPrimary.y, kPrimary.width, kPrimary.height, true, true));
     ASSERT_TRUE(s.Client().SetMonitor("left", kOther.x, kOther.y, kOther.width, kOther.height, false, false));
@@ -52,9 +38,10 @@ protected:
 
   // Waits until the primary monitor shows the picture and the other is black all over.
   bool WaitForTheShow() {
-    const auto end = Clock::now() + std::chrono::milliseconds(kShowMs);
+    const auto end = Clock::now() + std::chrono::milliseconds(e2e::kShowMs);
     while (Clock::now() < end) {
-      if (s.Client().Capture(kPrimary.x + 5, 5, 1, 1)[0] == kRed && s.Client().Capture(5, 5, 1, 1)[0] == kBlack)
+      if (s.Client().Capture(kPrimary.x + 5, 5, 1, 1)[0] == e2e::kRedShowPixel &&
+          s.Client().Capture(5, 5, 1, 1)[0] == kBlack)
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -68,7 +55,7 @@ protected:
 TEST_F(TwoMonitors, PictureOnThePrimaryOtherBlackNothingOfTheDesktop) {
   ASSERT_EQ(s.Xdotool({"mousemove", "100", "100"}), 0);  // the pointer rests on the other monitor
   auto saver = s.Start({"/S"});
-  ASSERT_TRUE(WaitForTheShow()) << DescribeStatus(saver.WaitExit(0)) << "; " << ProgramLog(s);
+  ASSERT_TRUE(WaitForTheShow()) << DescribeStatus(saver.WaitExit(0)) << "; " << s.ProgramLog();
 
   const auto screen = s.Client().Capture(0, 0, 1200, 500);
   int primaryRed = 0, otherBlack = 0, redElsewhere = 0, strip = 0, stripWhite = 0;
@@ -77,8 +64,8 @@ TEST_F(TwoMonitors, PictureOnThePrimaryOtherBlackNothingOfTheDesktop) {
       const std::uint32_t px = screen[static_cast<std::size_t>(y) * 1200 + x];
       const bool inPrimary = x >= kPrimary.x && y < kPrimary.height;
       const bool inOther = x < kOther.width && y < kOther.height;
-      if (inPrimary && px == kRed) ++primaryRed;
-      if (!inPrimary && px == kRed) ++redElsewhere;
+      if (inPrimary && px == e2e::kRedShowPixel) ++primaryRed;
+      if (!inPrimary && px == e2e::kRedShowPixel) ++redElsewhere;
       if (inOther && px == kBlack) ++otherBlack;
       if (!inPrimary && !inOther) ++strip, stripWhite += px == 0xFFFFFF;
     }
@@ -110,11 +97,11 @@ class TwoMonitorsInput : public TwoMonitors, public ::testing::WithParamInterfac
 TEST_P(TwoMonitorsInput, EndsTheShowFromEitherMonitor) {
   ASSERT_EQ(s.Xdotool({"mousemove", GetParam().pointerX, GetParam().pointerY}), 0);
   auto saver = s.Start({"/S"});
-  ASSERT_TRUE(WaitForTheShow()) << DescribeStatus(saver.WaitExit(0)) << "; " << ProgramLog(s);
+  ASSERT_TRUE(WaitForTheShow()) << DescribeStatus(saver.WaitExit(0)) << "; " << s.ProgramLog();
   ASSERT_TRUE(saver.Running()) << DescribeStatus(saver.WaitExit(0));
   ASSERT_EQ(s.Xdotool(GetParam().xdotool), 0);
-  const auto status = saver.WaitExit(kExitMs);
-  ASSERT_TRUE(status) << "still running after the input; " << ProgramLog(s);
+  const auto status = saver.WaitExit(e2e::kExitMs);
+  ASSERT_TRUE(status) << "still running after the input; " << s.ProgramLog();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status);
   // Nothing of its own is left over the desktop.
   EXPECT_EQ(s.Client().Capture(5, 5, 1, 1)[0], 0xFFFFFFu);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace e2e {
@@ -32,6 +33,18 @@ std::string SaverSession::WriteShowWithoutPictures() const {
   return file;
 }
 
+std::string SaverSession::WriteRedShow() const {
+  const std::string file = WriteFile("red.txt", "Time=0\r\nBackColor=0000FF\r\n[MojieName=red]\r\n#\r\n[END]\r\n");
+  WriteSettings("[General]\r\nFilez=" + file + ";\r\n");
+  return file;
+}
+
+std::string SaverSession::ProgramLog() const {
+  std::ifstream in(LogPath(), std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.empty() ? std::string("the program printed nothing") : "the program printed:\n" + text;
+}
+
 std::string SaverSession::Binary() {
   if (const char* env = std::getenv("GRAVNEL_BINARY"); env && *env) return env;
 #ifdef GRAVNEL_BINARY
@@ -59,7 +72,7 @@ ChildProcess SaverSession::Start(const std::vector<std::string>& args, const std
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> env = Environment();
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  return ChildProcess(argv, env, m_home.Path() + "/gravnel.log");
+  return ChildProcess(argv, env, LogPath());
 }
 
 int SaverSession::Xdotool(const std::vector<std::string>& args) {

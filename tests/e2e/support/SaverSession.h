@@ -11,6 +11,7 @@
 // variable of that name when set).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,13 @@
 #include "tests/e2e/support/XvfbServer.h"
 
 namespace e2e {
+
+// Generous limits for what the show does within a few ticks, and for an exit, on a loaded
+// machine under the sanitizers.
+inline constexpr int kShowMs = 10000;
+inline constexpr int kExitMs = 20000;
+// The red show's pixels as the server holds them (its file says BackColor=0000FF, as 0x00BBGGRR).
+inline constexpr std::uint32_t kRedShowPixel = 0xFF0000;
 
 class SaverSession {
 public:
@@ -41,6 +49,11 @@ public:
   // Settings whose one file holds no picture: the show draws nothing and reads that file again
   // on every tick (count them with FileOpens). The file's path.
   std::string WriteShowWithoutPictures() const;
+  // Settings whose one file holds a red picture drawn again on every tick (Time=0), so the file's
+  // opens count the ticks. The file's path.
+  std::string WriteRedShow() const;
+  // What the program started by Start printed, for a test's failure message.
+  std::string ProgramLog() const;
 
   // The program with these arguments (after its name) and these variables beside the session's
   // ("XSCREENSAVER_WINDOW=0x..."); its output goes to a log in HOME.
@@ -54,6 +67,8 @@ public:
   static std::string Binary();
 
 private:
+  std::string LogPath() const { return m_home.Path() + "/gravnel.log"; }
+
   TempDir m_home;
   XvfbServer m_server;
   XClient m_client;
