@@ -2,6 +2,8 @@
 // format splits its pictures, what a collection without a picture says, and the show of one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,6 +156,35 @@ TEST_F(CollectionReader, LargePicturesAcrossReadBlocks) {
     want.push_back(text);
   }
   EXPECT_EQ(Read("big.mlt", bytes), want);
+}
+
+// The samples in res/samples, which the README shows: three pictures each, in file order.
+TEST(CollectionSamples, EachHoldsThreePicturesOfTheirOwnLines) {
+  const std::filesystem::path samples = std::filesystem::path(__FILE__).parent_path() / "../../res/samples";
+  const struct {
+    const char* file;
+    std::vector<int> lines;  // of each picture
+    std::string firstLine;   // of the first picture, code page 932
+  } cases[] = {
+      {"garden.mlt", {6, 5, 6}, "\x81\x40\x81\x40\x81\x40\x81\x51\x81\x51"},
+      {"sea.ast", {6, 6, 6}, "\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40 \x82\x8f"},
+  };
+  for (const auto& c : cases) {
+    CStringArray texts;
+    CArray<MojieInfo> infos;
+    EXPECT_EQ(ReadMojieFile((samples / c.file).string().c_str(), texts, infos).Str(), "") << c.file;
+    std::vector<int> lines;
+    for (int i = 0; i < texts.GetSize(); ++i) {
+      const std::string& t = texts[i].Str();
+      lines.push_back(static_cast<int>(std::count(t.begin(), t.end(), '\n')));
+      EXPECT_EQ(t.find('\r'), std::string::npos) << c.file << " picture " << i;
+      EXPECT_EQ(t.find('['), std::string::npos) << c.file << " picture " << i << " kept a separator";
+    }
+    EXPECT_EQ(lines, c.lines) << c.file;
+    if (texts.GetSize() > 0) {
+      EXPECT_EQ(texts[0].Str().substr(0, texts[0].Str().find('\n')), c.firstLine) << c.file;
+    }
+  }
 }
 
 TEST_F(CollectionReader, WhyACollectionGaveNoPicture) {
