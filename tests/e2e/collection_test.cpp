@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -120,11 +121,11 @@ TEST(E2eCollection, TheChoosersCollectionFilterAddsAnAstFile) {
   WriteFile(dir + "/tide.mlt", "~\n");
   const std::string ini = s.ConfigDir() + "/Gravnel.ini";
   s.WriteSettings("[General]\nFilez=\n");
-  char* old = getcwd(nullptr, 0);
-  ASSERT_EQ(chdir(dir.c_str()), 0);
+  // The program starts in the folder; this test process goes back to its own at once.
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
   auto p = s.Start({"/C"});
-  ASSERT_EQ(chdir(old), 0);
-  free(old);
+  std::filesystem::current_path(old);
 
   auto dialog = s.Client().WaitForWindow(
       [&](const e2e::WindowInfo& i) { return i.pid == p.Pid() && i.title == "Pictalune Version2.2" && i.mapped; },
