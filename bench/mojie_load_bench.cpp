@@ -1,4 +1,5 @@
-// How fast a large picture file loads: a generated 100 MB code page 932 file read by the show's
+// How fast a large picture file loads: a generated 100 MB code page 932 file (in the show's own
+// form, or an MLT collection when GRAVNEL_BENCH_FILE ends in ".mlt") read by the show's
 // LoadMojieFile, beside floors measured in the same run (the file's lines read with ReadString and
 // nothing kept, and fresh memory of the file's size written once, which keeping the texts must do).
 // GRAVNEL_BENCH_ONCE=1 loads the file once in this fresh process, prints the time and exits, for
@@ -56,12 +57,17 @@ void AppendArtLine(std::mt19937& rng, std::string& out) {
   out.append(" \r\n");
 }
 
-// Pictures of 4 to 30 lines between "[MojieName=" and "[END]", with attribute lines and a comment
-// between them, in CR LF as such files are traded. Written in 1 MB pieces so that making it costs
-// no memory that would count against the reader's.
+bool IsMlt(const std::string& path) { return path.size() >= 4 && path.compare(path.size() - 4, 4, ".mlt") == 0; }
+
+// Pictures of 4 to 30 lines, in CR LF as such files are traded: in the show's own form between
+// "[MojieName=" and "[END]" with attribute lines and a comment between them, or for a name ending
+// in ".mlt" an editor's collection with "[SPLIT]" lines between them (and an empty line at a
+// picture's end now and then). Written in 1 MB pieces so that making it costs no memory that
+// would count against the reader's.
 void MakeFile(const std::string& path, long long bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) std::abort();
+  const bool mlt = IsMlt(path);
   std::mt19937 rng(932);
   std::string chunk;
   long long written = 0;
@@ -69,11 +75,18 @@ void MakeFile(const std::string& path, long long bytes) {
   while (written < bytes) {
     chunk.clear();
     while (chunk.size() < (1u << 20)) {
+      const int lines = 4 + static_cast<int>(rng() % 27);
+      if (mlt) {
+        if (picture > 0) chunk.append("[SPLIT]\r\n");
+        for (int i = 0; i < lines; ++i) AppendArtLine(rng, chunk);
+        if (picture % 4 == 0) chunk.append("\r\n");
+        ++picture;
+        continue;
+      }
       if (picture % 3 == 0) chunk.append("Time=" + std::to_string(10 + picture % 50) + "\r\n");
       if (picture % 7 == 0) chunk.append("BackColor=F0F0FF\r\nForeColor=000000\r\nZoom=1.25\r\n");
       if (picture % 11 == 0) chunk.append("ColorReverse=" + std::string(picture % 2 ? "True" : "False") + "\r\n");
       chunk.append("[MojieName=picture " + std::to_string(picture) + "]\r\n");
-      int lines = 4 + static_cast<int>(rng() % 27);
       for (int i = 0; i < lines; ++i) AppendArtLine(rng, chunk);
       chunk.append("[END]\r\n\r\n");
       ++picture;

@@ -187,7 +187,7 @@ void CSettingsDlg::OnOK() {
 
 void CSettingsDlg::OnAdd() {
   CFileDialog dlg(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT,
-                  "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+                  "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|Text art collections (*.mlt;*.ast)|*.mlt;*.ast||");
   if (dlg.DoModal() != IDOK) return;
 
   POSITION pos = dlg.GetStartPosition();

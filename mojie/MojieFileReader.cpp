@@ -8,6 +8,7 @@
 #include "framework/core/CRuntime.h"
 #include "framework/core/CStdioFile.h"
 #include "mojie/BuiltinMojie.h"
+#include "mojie/CollectionReader.h"
 
 namespace {
 
@@ -62,6 +63,9 @@ CString ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& info
     if (!error.GetErrorMessage(why, sizeof why)) why[0] = '\0';
     return CString("cannot be opened (") + why + "): the built-in pictures are shown instead";
   }
+  // The editors' collection files, known by their names' endings.
+  if (const CollectionFormat format = CollectionFormatOf(path); format != CollectionFormat::kNone)
+    return ReadCollection(file, format, texts, infos);
   MojieInfo current;  // attributes in force; not reset after a picture
   bool inside = false;
   bool started = false;  // a "[MojieName=" line was seen

@@ -14,4 +14,5 @@
 // without a complete picture gives empty arrays; a last picture without "[END]" is dropped.
 // The result says why the file gave no picture of its own, and what the show does instead
 // ("cannot be opened (...): ..."); it is empty when the file gave pictures.
+// A name ending in ".mlt" or ".ast" is a collection file and is read as CollectionReader.h says.
 CString ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& infos);

@@ -1,5 +1,9 @@
 // Editing the settings dialog's file list: Add, Delete, Up, Down, the selection, and the files
 // that the refresh drops.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "settings/LoadSettings.h"
 #include "unit/settingsdlg_fixture.h"
 
@@ -39,11 +43,14 @@ TEST_F(SettingsListTest, AddPutsTheNewFilesAfterTheSelectionInTheChoosersOrder) 
   ASSERT_EQ(dialogs.driver.FileRequests().size(), 1u);
   const fw::FileOpenRequest& request = dialogs.driver.FileRequests()[0];
   EXPECT_TRUE(request.multiSelect);
-  ASSERT_EQ(request.filters.size(), 2u);
-  EXPECT_EQ(request.filters[0].name, "Text Files (*.txt)");
-  EXPECT_EQ(request.filters[0].pattern, "*.txt");
-  EXPECT_EQ(request.filters[1].name, "All Files (*.*)");
-  EXPECT_EQ(request.filters[1].pattern, "*.*");
+  // The chooser shows them in this order and starts on the first.
+  const std::vector<std::pair<std::string, std::string>> want{
+      {"Text Files (*.txt)", "*.txt"},
+      {"All Files (*.*)", "*.*"},
+      {"Text art collections (*.mlt;*.ast)", "*.mlt;*.ast"}};
+  std::vector<std::pair<std::string, std::string>> got;
+  for (const fw::FileFilter& f : request.filters) got.emplace_back(f.name.Str(), f.pattern.Str());
+  EXPECT_EQ(got, want);
 }
 
 TEST_F(SettingsListTest, AddWithNothingSelectedGoesToTheTopAndKeepsDuplicates) {
