@@ -38,7 +38,8 @@ set(VERSION ${PROJECT_VERSION})
 configure_file(${GRAVNEL_DIST}/gravnel.6 ${PROJECT_BINARY_DIR}/dist/gravnel.6 @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/dist/gravnel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/res/samples/animals.txt ${PROJECT_SOURCE_DIR}/res/samples/night.txt
-              ${PROJECT_SOURCE_DIR}/res/samples/seasons.txt
+              ${PROJECT_SOURCE_DIR}/res/samples/seasons.txt ${PROJECT_SOURCE_DIR}/res/samples/garden.mlt
+              ${PROJECT_SOURCE_DIR}/res/samples/sea.ast
         DESTINATION ${CMAKE_INSTALL_DATADIR}/gravnel/samples)
 
 set(CPACK_PACKAGE_NAME gravnel)

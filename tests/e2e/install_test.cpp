@@ -34,6 +34,7 @@ const std::vector<std::string> kInstalled{
     "share/icons/hicolor/scalable/apps/gravnel.svg",
     "share/man/man6/gravnel.6",
     "share/gravnel/samples/animals.txt",
+    "share/gravnel/samples/garden.mlt",
 };
 
 TEST(E2eInstall, EveryFileInItsPlaceUnderThePrefix) {
