@@ -167,6 +167,9 @@ void CSettingsDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
 
   namespace key = SettingsKeys;
+  // The fourteen writes replace the file once, at the flush: a crash leaves the old settings or
+  // the new ones, never a mixture.
+  fw::ProfileWriteBatch batch(key::kProfileFile);
   WriteKey(key::kFilez, FileListText(m_files));
   WriteKey(key::kRandom, BoolText(m_chkRandom.GetCheck() == BST_CHECKED));
   WriteKey(key::kMaximize, BoolText(m_chkMaximize.GetCheck() == BST_CHECKED));
@@ -181,6 +184,7 @@ void CSettingsDlg::OnOK() {
   WriteNumber(key::kLeftMargin, m_nLeftMargin);
   WriteNumber(key::kBottomMargin, m_nBottomMargin);
   WriteNumber(key::kRightMargin, m_nRightMargin);
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, key::kProfileFile);
 
   CDialog::OnOK();
 }

@@ -15,11 +15,21 @@ struct ReplaceHooks {
   std::function<bool(const std::string& tempPath)> beforeRename;
 };
 
-// Writes `contents` to a new file in the target's directory (".NAME.PID.N.tmp", hidden and never
-// the name any reader asks for), flushes it, gives it the old file's permissions (a new file gets
-// the process's umask applied to 0666), then renames it over the target. A symbolic link is
-// followed, so the link stays and its target is replaced. False on any failure, with the target
-// untouched and the temporary file removed.
+// Writes `contents` to a new file in the target's directory (".NAME.tmp-PID-N", hidden and never
+// the name any reader asks for), then renames it over the target. The temporary gets the old
+// file's owner and group where this process may give them, and the old file's permissions
+// before a byte is written (fewer, without group bits, when the group could not be kept); a new
+// file gets 0666 less the umask. Symbolic links are followed, also a dangling one, so the link
+// stays and its target is replaced or created. Temporaries of this name left by a writer that
+// died (its process is gone, or the file is older than kStaleTempSeconds) are removed first.
+// False on any failure, with the target untouched and the temporary file removed.
 bool ReplaceFileContents(const std::string& path, std::string_view contents, const ReplaceHooks* hooks = nullptr);
+
+// A temporary older than this is taken as left behind even when its process id is in use again.
+inline constexpr long kStaleTempSeconds = 600;
+
+// The writer's process id when `name` is a temporary file of ReplaceFileContents for a file named
+// `base` (also the older ".NAME.PID.N.tmp" form); 0 otherwise.
+long TempFileOwner(std::string_view name, std::string_view base);
 
 }  // namespace fw

@@ -75,7 +75,16 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out) {
   return ReadResult::Ok;
 }
 
-bool HasLineEnd(LPCSTR text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
+bool HasLineEnd(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// Each name and value is one line of the file. A line end inside one (this platform's file names
+// may hold one) would split it: the rest would be lost, or read as a key of its own. Names are
+// trimmed first, as the edit trims them.
+bool ValidEdit(LPCSTR section, LPCSTR key, LPCSTR value) {
+  if (HasLineEnd(profile::TrimSpace(section))) return false;
+  if (key != nullptr && HasLineEnd(profile::TrimSpace(key))) return false;
+  return value == nullptr || !HasLineEnd(value);
+}
 
 DWORD CopyOut(std::string_view text, LPSTR buffer, DWORD size) {
   if (buffer == nullptr || size == 0) return 0;
@@ -96,12 +105,14 @@ std::string ProfilePath(LPCSTR fileName) {
 }
 
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, const ReplaceHooks* hooks) {
-  if (section == nullptr) return FALSE;
-  // Each name and value is one line of the file. A line end inside one (this platform's file
-  // names may hold one) would split it: the rest would be lost, or read as a key of its own.
-  if (HasLineEnd(section) || HasLineEnd(key) || HasLineEnd(value)) return FALSE;
   std::string path = ProfilePath(fileName);
-  if (path.empty()) return FALSE;
+  if (section == nullptr && key == nullptr && value == nullptr) {  // the flush of a cached file
+    ProfileWriteBatch* batch = path.empty() ? nullptr : ProfileWriteBatch::For(path);
+    return batch == nullptr ? TRUE : batch->Commit(hooks);
+  }
+  if (section == nullptr || path.empty()) return FALSE;
+  if (ProfileWriteBatch* batch = ProfileWriteBatch::For(path)) return batch->Write(section, key, value);
+  if (!ValidEdit(section, key, value)) return FALSE;
   if (std::strchr(fileName, '/') == nullptr) MakeDirectories(path.substr(0, path.rfind('/')));
   std::string text;
   ReadResult read = ReadWholeFile(path, text);
@@ -113,6 +124,74 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileNam
   return ReplaceFileContents(path, edited, hooks) ? TRUE : FALSE;
 }
 
+namespace {
+ProfileWriteBatch* g_innermostBatch = nullptr;  // one thread: the batches open on it, innermost first
+}  // namespace
+
+ProfileWriteBatch::ProfileWriteBatch(LPCSTR fileName)
+    : m_path(ProfilePath(fileName)),
+      m_makeDirectory(fileName != nullptr && std::strchr(fileName, '/') == nullptr),
+      m_outer(g_innermostBatch) {
+  g_innermostBatch = this;
+}
+
+ProfileWriteBatch::~ProfileWriteBatch() {
+  Commit();
+  // Batches end in the reverse order of their start (they are scope objects).
+  for (ProfileWriteBatch** link = &g_innermostBatch; *link != nullptr; link = &(*link)->m_outer) {
+    if (*link == this) {
+      *link = m_outer;
+      break;
+    }
+  }
+}
+
+ProfileWriteBatch* ProfileWriteBatch::For(const std::string& path) {
+  for (ProfileWriteBatch* b = g_innermostBatch; b != nullptr; b = b->m_outer) {
+    if (b->m_path == path) return b;
+  }
+  return nullptr;
+}
+
+void ProfileWriteBatch::Load() {
+  if (m_loaded) return;
+  m_loaded = true;
+  ReadResult read = m_path.empty() ? ReadResult::Failed : ReadWholeFile(m_path, m_text);
+  m_failed = read == ReadResult::Failed;
+  m_exists = read == ReadResult::Ok;
+  if (!m_exists) m_text.clear();
+}
+
+const std::string* ProfileWriteBatch::Text() {
+  Load();
+  return m_exists ? &m_text : nullptr;
+}
+
+BOOL ProfileWriteBatch::Write(LPCSTR section, LPCSTR key, LPCSTR value) {
+  if (section == nullptr || !ValidEdit(section, key, value)) return FALSE;
+  Load();
+  if (m_failed) return FALSE;
+  if (!m_exists && (key == nullptr || value == nullptr)) return TRUE;
+  std::string edited = profile::EditText(m_text, section, key, value);
+  if (m_exists && edited == m_text) return TRUE;
+  m_text.swap(edited);
+  m_exists = true;
+  m_dirty = true;
+  return TRUE;
+}
+
+BOOL ProfileWriteBatch::Commit(const ReplaceHooks* hooks) {
+  const bool failed = m_failed;
+  const bool dirty = m_dirty;
+  // Later writes start again from the file as it is then.
+  m_loaded = m_exists = m_failed = m_dirty = false;
+  if (!dirty) return failed ? FALSE : TRUE;
+  if (m_makeDirectory) MakeDirectories(m_path.substr(0, m_path.rfind('/')));
+  BOOL ok = ReplaceFileContents(m_path, m_text, hooks) ? TRUE : FALSE;
+  m_text.clear();
+  return ok;
+}
+
 }  // namespace fw
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
@@ -122,14 +201,25 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
   if (section == nullptr || key == nullptr) return fw::CopyOut("", buffer, size);
 
   std::string path = fw::ProfilePath(fileName);
+  fw::profile::ValueFinder finder(section, key);
+  if (fw::ProfileWriteBatch* batch = path.empty() ? nullptr : fw::ProfileWriteBatch::For(path)) {
+    const std::string* text = batch->Text();
+    if (text == nullptr) return fw::CopyOut(fallback, buffer, size);
+    std::string_view rest = *text;
+    while (!finder.Done() && !rest.empty()) {
+      std::size_t lf = rest.find('\n');
+      finder.Feed(rest.substr(0, lf));
+      rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+    }
+    return fw::CopyOut(finder.Found() ? std::string_view(finder.Value()) : fallback, buffer, size);
+  }
   CStdioFile file;
   if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeBinary)) return fw::CopyOut(fallback, buffer, size);
   // Line by line, so that a huge file costs no more memory than its longest line.
-  fw::profile::ValueFinder finder(section, key);
   CString line;
   while (!finder.Done() && file.ReadString(line)) finder.Feed(line.View());
   file.Close();
-  return fw::CopyOut(finder.Done() ? std::string_view(finder.Value()) : fallback, buffer, size);
+  return fw::CopyOut(finder.Found() ? std::string_view(finder.Value()) : fallback, buffer, size);
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {

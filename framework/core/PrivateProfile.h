@@ -8,8 +8,9 @@
 
 // Copies the value of `key` in `section` of profile file `fileName` into `buffer`, or
 // `defaultValue` (NULL: "", trailing blanks removed) when the file, the section or the key is
-// missing. Names match without letter case; the value is trimmed of surrounding blanks and one
-// pair of surrounding quotes. At most size - 1 bytes are copied and terminated; the result is the
+// missing. Lines end at CR LF, LF or a lone CR. Names match without letter case, the caller's
+// trimmed like the file's; only the first section of a name counts. The value is trimmed of
+// surrounding white space (space, 0x09 to 0x0D, 0x1A) and one pair of surrounding quotes. At most size - 1 bytes are copied and terminated; the result is the
 // count copied. A name without a directory lives in the user's configuration directory
 // ($XDG_CONFIG_HOME, else ~/.config). The listing forms of a NULL section or key are not part of
 // this framework: they copy "" and give 0.
@@ -18,10 +19,13 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 
 // Stores "key=value" in `section`, changing that key's line alone and keeping every other byte;
 // creates the file, the section or the key as needed (and the configuration directory, mode
-// 0700). A NULL value removes the key, a NULL key the section. The file is replaced atomically
-// (see fw::ReplaceFileContents), not written in place. FALSE when the file cannot be read or
-// written, and when the section, key or value holds a CR or LF (it would split its line); the
-// file is then left as it was.
+// 0700). A NULL value removes the key, a NULL key the section; names are trimmed and the first
+// section of the name is the one changed. The file is replaced atomically (see
+// fw::ReplaceFileContents), not written in place, or changed in memory while a
+// fw::ProfileWriteBatch for it is open. FALSE when the file cannot be read or written, and when
+// the section, key or value holds a CR or LF (it would split its line); the file is then left as
+// it was. All three NULL commits the open batch of `fileName`, as it flushes the platform's
+// cached file; without one it does nothing.
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 
 namespace fw {
@@ -32,5 +36,34 @@ std::string ProfilePath(LPCSTR fileName);
 
 // WritePrivateProfileStringA with the replacement's hooks, for tests of an interrupted write.
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, const ReplaceHooks* hooks);
+
+// Several writes to one profile file in one replacement. While the batch lives, the profile
+// functions change and read a copy of `fileName` held in memory; Commit (or the flush call, or
+// the end of the scope) replaces the file once with the bytes the writes one by one would have
+// left. A crash before that leaves the file as it was before the first write.
+class ProfileWriteBatch {
+public:
+  explicit ProfileWriteBatch(LPCSTR fileName);
+  ~ProfileWriteBatch();
+  ProfileWriteBatch(const ProfileWriteBatch&) = delete;
+  ProfileWriteBatch& operator=(const ProfileWriteBatch&) = delete;
+
+  // FALSE when the file could not be read or replaced; nothing pending gives TRUE.
+  BOOL Commit(const ReplaceHooks* hooks = nullptr);
+
+  // The open batch for the file at `path`, innermost first; null when there is none.
+  static ProfileWriteBatch* For(const std::string& path);
+  BOOL Write(LPCSTR section, LPCSTR key, LPCSTR value);
+  // The file's text as the writes so far leave it; null when it is missing or unreadable.
+  const std::string* Text();
+
+private:
+  void Load();
+  std::string m_path;
+  bool m_makeDirectory;
+  ProfileWriteBatch* m_outer;
+  bool m_loaded = false, m_exists = false, m_failed = false, m_dirty = false;
+  std::string m_text;
+};
 
 }  // namespace fw

@@ -18,7 +18,7 @@ std::string FindValue(std::string_view text, std::string_view section, std::stri
     finder.Feed(text.substr(pos, end - pos));
     pos = end + 1;
   }
-  *found = finder.Done();
+  *found = finder.Found();
   return finder.Value();
 }
 

@@ -37,10 +37,11 @@ const char* kIni =
     "Dup=second\r\n"
     "NoEquals\r\n"
     "Jp=\x83\x41\x83\x43\r\n"
+    "Late=from the first General\r\n"
     "[ Other ]\r\n"
     "Random=False\r\n"
     "[general]\r\n"
-    "Late=from the second General\r\n"
+    "Second=only in the second General\r\n"
     "Dup=third\r\n";
 
 class ProfileReadTest : public ::testing::Test {
@@ -64,7 +65,7 @@ TEST_F(ProfileReadTest, ValuesWithThePlatformsTrimmingAndMatching) {
       {"General", "Blank", ""},
       {"General", "Tabbed", "v"},
       {"General", "Dup", "first"},
-      {"General", "Late", "from the second General"},
+      {"General", "Late", "from the first General"},
       {"Other", "Random", "False"},
       {"General", "Jp", "\x83\x41\x83\x43"},
   };
@@ -72,6 +73,46 @@ TEST_F(ProfileReadTest, ValuesWithThePlatformsTrimmingAndMatching) {
     Read r = Get(c.section, c.key, "DEFAULT", "Test.ini");
     EXPECT_EQ(r.text, c.want) << c.section << "/" << c.key;
     EXPECT_EQ(r.count, std::string(c.want).size()) << c.section << "/" << c.key;
+  }
+}
+
+// Line ends and white space as the platform's profile functions take them; a null `want` is
+// the default.
+TEST(ProfileReadCases, LineEndsWhiteSpaceAndRepeatedSections) {
+  using namespace std::string_literals;
+  struct {
+    const char* what;
+    std::string file;
+    const char *section, *key, *want;
+  } cases[] = {
+      {"CR-only line ends", "[General]\rRandom=True\rZoomLevel=150\r", "General", "ZoomLevel", "150"},
+      {"CR-only, first line", "[General]\rRandom=True\rZoomLevel=150", "General", "Random", "True"},
+      {"CR CR LF leaves no CR in the value", "[General]\r\r\nRandom=True\r\r\nShrink=False\r\r\n", "General",
+       "Random", "True"},
+      {"CR CR LF, last key", "[General]\r\r\nRandom=True\r\r\nShrink=False\r\r\n", "General", "Shrink", "False"},
+      {"a lone CR ends the line", "[General]\nFilez=a;b;\rRandom=True\n", "General", "Filez", "a;b;"},
+      {"the key after a lone CR", "[General]\nFilez=a;b;\rRandom=True\n", "General", "Random", "True"},
+      {"a section header ended by a lone CR", "[S]\rk=v\n", "S", "k", "v"},
+      {"a header cut by a lone CR is no header", "[S\r]\nk=v\n", "S", "k", nullptr},
+      {"0x09-0x0D, 0x1A and space around a value", "[S]\nk=\x0b\x0c\t value \x1a\x0b\n", "S", "k", "value"},
+      {"inner white space kept", "[S]\nk= a\x1a\x0b b \n", "S", "k", "a\x1a\x0b b"},
+      {"white space around the file's names", "[\x1a S\x0c]\n\x0b k\x1a=v\n", "S", "k", "v"},
+      {"the caller's names trimmed", "[S]\nk=v\n", " \tS\x1a", "\x0bk  ", "v"},
+      {"quotes inside the trimmed white space", "[S]\nk=\x0c\"  q  \"\x1a\n", "S", "k", "  q  "},
+      {"only the first section of a name", "[S]\na=1\n[T]\nb=2\n[s]\nb=3\na=9\n", "S", "b", nullptr},
+      {"the first section's key", "[S]\na=1\n[T]\nb=2\n[s]\nb=3\na=9\n", "S", "a", "1"},
+      {"a later section of another name still read", "[S]\na=1\n[T]\nb=2\n[s]\nb=3\n", "T", "b", "2"},
+      {"first key wins, CR-only", "[S]\rk=1\rk=2\r", "S", "k", "1"},
+      {"a comment is no key", "[S]\n ;k=1\nk=2\n", "S", "k", "2"},
+      {"NUL and 0x1A inside a value", "[S]\nk=a\x1a\0b\nm=2\n"s, "S", "m", "2"},
+  };
+  CoreTempDir tmp;
+  for (const auto& c : cases) {
+    tmp.Write("config/Case.ini", c.file);
+    const char* want = c.want != nullptr ? c.want : "DEFAULT";
+    Read r = Get(c.section, c.key, "DEFAULT", "Case.ini");
+    EXPECT_EQ(r.text, want) << c.what;
+    EXPECT_EQ(r.count, std::string(want).size()) << c.what;
   }
 }
 
@@ -84,6 +125,7 @@ TEST_F(ProfileReadTest, DefaultWhenFileSectionOrKeyIsMissing) {
       {"General", "Random", "Missing.ini", "dflt", "dflt"},
       {"General", "NoEquals", "Test.ini", "dflt", "dflt"},
       {"General", "top", "Test.ini", "dflt", "dflt"},
+      {"General", "Second", "Test.ini", "dflt", "dflt"},
       {"General", "Absent", "Test.ini", "trail  \t", "trail"},
       {"General", "Absent", "Test.ini", nullptr, ""},
       {"General", "Random", "", "dflt", "dflt"},

@@ -49,6 +49,18 @@ TEST(ProfileWriteTest, ChangesOneKeyAndKeepsEveryOtherByte) {
       {"remove a section", "[A]\na=1\n[B]\nb=2\n[C]\n", "B", nullptr, nullptr, "[A]\na=1\n[C]\n"},
       {"code page 932 and NUL bytes elsewhere kept", "[S]\nj=\x83\x41\xff\x00z\nk=1\n"s, "S", "k", "2",
        "[S]\nj=\x83\x41\xff\x00z\nk=2\n"s},
+      {"CR-only file, replace", "[S]\rk=1\rm=2\r", "S", "k", "x", "[S]\rk=x\rm=2\r"},
+      {"CR-only file, new key in its line end", "[S]\rk=1\r[T]\r", "S", "n", "v", "[S]\rk=1\rn=v\r[T]\r"},
+      {"CR-only file, last line without end", "[S]\rk=1", "S", "n", "v", "[S]\rk=1\rn=v\r"},
+      {"CR CR LF file, replace", "[S]\r\r\nk=1\r\r\n", "S", "k", "2", "[S]\r\r\nk=2\r\r\n"},
+      {"CR CR LF file, new key whole and in its line end", "[S]\r\r\nk=1\r\r\n", "S", "n", "v",
+       "[S]\r\r\nk=1\r\r\nn=v\r\r\n"},
+      {"the key after a lone CR", "[S]\nFilez=a;\rk=1\n", "S", "k", "2", "[S]\nFilez=a;\rk=2\n"},
+      {"only the first section of a name is changed", "[S]\na=1\n[T]\n[s]\nb=2\n", "S", "b", "3",
+       "[S]\na=1\nb=3\n[T]\n[s]\nb=2\n"},
+      {"the caller's names trimmed", "[S]\nk=1\n", " S\t", "\x1a k\x0b", "v", "[S]\nk=v\n"},
+      {"a new key under its trimmed name", "[S]\n", "S", "  n ", "v", "[S]\nn=v\n"},
+      {"a new section under its trimmed name", "", "\x0c S ", "k", "v", "[S]\nk=v\n"},
   };
   CoreTempDir tmp;
   for (const EditCase& c : cases) {
@@ -155,6 +167,60 @@ TEST(ProfileWriteTest, AValueOrNameWithALineEndIsRefusedAndTheFileKept) {
   // A single line still writes.
   EXPECT_TRUE(WritePrivateProfileStringA("General", "Random", "True", "Lines.ini"));
   EXPECT_EQ(GetValue("General", "Random", "Lines.ini"), "True");
+}
+
+// Several writes in one replacement: the file stays as it was until the batch commits, reads see
+// the pending writes, and the result is the bytes the writes one by one would have left.
+TEST(ProfileBatchTest, WritesReachTheFileOnceAsTheyWouldOneByOne) {
+  CoreTempDir tmp;
+  const std::string before = "; mine\r\n[Other]\r\nk=1\r\n[General]\r\nZoomLevel=100\r\nRandom=False\r\n";
+  std::string path = tmp.Write("config/Gravnel.ini", before);
+  std::string ref = tmp.Write("config/Ref.ini", before);
+  const char* writes[][3] = {{"General", "Filez", "a;b;"}, {"General", "Random", "True"},
+                             {"General", "ZoomLevel", "250"}, {"New", "x", "1"}, {"Other", "k", nullptr}};
+  for (auto& w : writes) EXPECT_TRUE(WritePrivateProfileStringA(w[0], w[1], w[2], "Ref.ini"));
+  {
+    fw::ProfileWriteBatch batch("Gravnel.ini");
+    for (auto& w : writes) EXPECT_TRUE(WritePrivateProfileStringA(w[0], w[1], w[2], "Gravnel.ini"));
+    EXPECT_EQ(CoreTempDir::Read(path), before) << "nothing reaches the file before the flush";
+    EXPECT_EQ(GetValue("General", "ZoomLevel", "Gravnel.ini"), "250") << "reads see the pending writes";
+    EXPECT_EQ(GetValue("Other", "k", "Gravnel.ini"), "<absent>");
+    EXPECT_FALSE(WritePrivateProfileStringA("General", "Filez", "a\nb", "Gravnel.ini"));
+    EXPECT_EQ(GetValue("General", "Filez", "Gravnel.ini"), "a;b;") << "a refused write changes nothing";
+    EXPECT_TRUE(WritePrivateProfileStringA("General", "Other", "x", "Elsewhere.ini")) << "other files as usual";
+    EXPECT_EQ(GetValue("General", "Other", "Elsewhere.ini"), "x");
+    EXPECT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, "Gravnel.ini"));
+    EXPECT_EQ(CoreTempDir::Read(path), CoreTempDir::Read(ref)) << "the flush writes what the writes one by one gave";
+    // Writes after the flush start from the file again and commit when the scope ends.
+    EXPECT_TRUE(WritePrivateProfileStringA("General", "Margin", "True", "Gravnel.ini"));
+    EXPECT_EQ(CoreTempDir::Read(path), CoreTempDir::Read(ref));
+  }
+  EXPECT_TRUE(WritePrivateProfileStringA("General", "Margin", "True", "Ref.ini"));
+  EXPECT_EQ(CoreTempDir::Read(path), CoreTempDir::Read(ref)) << "the end of the scope commits";
+  EXPECT_EQ(Entries(tmp.ConfigDir()), 3) << "no temporary file is left";
+  EXPECT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, "Gravnel.ini")) << "no batch: nothing to do";
+}
+
+TEST(ProfileBatchTest, NewFileUnreadableFileAndNothingToDo) {
+  CoreTempDir tmp;
+  {
+    fw::ProfileWriteBatch batch("Fresh.ini");
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "gone", nullptr, "Fresh.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", "Fresh.ini"));
+    EXPECT_FALSE(std::filesystem::exists(tmp.ConfigDir() + "/Fresh.ini"));
+    EXPECT_TRUE(batch.Commit());
+  }
+  EXPECT_EQ(CoreTempDir::Read(tmp.ConfigDir() + "/Fresh.ini"), "[S]\nk=v\n");
+  {
+    fw::ProfileWriteBatch batch("None.ini");
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", nullptr, "None.ini"));
+    EXPECT_TRUE(batch.Commit());
+  }
+  EXPECT_FALSE(std::filesystem::exists(tmp.ConfigDir() + "/None.ini")) << "removing from nothing creates nothing";
+  std::filesystem::create_directories(tmp.ConfigDir() + "/Dir.ini");
+  fw::ProfileWriteBatch batch("Dir.ini");
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", "Dir.ini"));
+  EXPECT_FALSE(batch.Commit());
 }
 
 }  // namespace

@@ -1,4 +1,14 @@
-// OK writes the fourteen keys in order in their text forms; Cancel writes nothing.
+// OK writes the fourteen keys in order in their text forms, in one replacement of the file, so a
+// kill during OK leaves the old settings or the new ones; Cancel writes nothing.
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <set>
+
+#include "framework/core/PrivateProfile.h"
 #include "unit/settingsdlg_fixture.h"
 
 namespace {
@@ -39,6 +49,126 @@ TEST_F(SettingsDlgTest, OkWritesTheFourteenKeysInOrder) {
                    "LeftMargin=1\n"
                    "BottomMargin=2\n"
                    "RightMargin=100\n");
+}
+
+TEST_F(SettingsDlgTest, OkReplacesTheFileOnceWithTheBytesOfTheFourteenWritesInOrder) {
+  const std::string a = Picture("a.txt");
+  // A file of the user's own shape: CR LF, a comment, keys in another order, a second section
+  // of the same name, which is neither read nor written.
+  const std::string old = "; mine\r\n[General]\r\nZoomLevel=100\r\nFilez=" + a +
+                          ";\r\nRandom=False\r\n[Other]\r\nk=v\r\n[general]\r\nShrink=False\r\n";
+  tmp.Write("config/Gravnel.ini", old);
+  const std::string ref = tmp.Write("config/Ref.ini", old);
+  const std::pair<const char*, std::string> writes[] = {
+      {"Filez", a + ";"},        {"Random", "True"},        {"Maximize", "False"},   {"Shrink", "True"},
+      {"ZoomEffect", "True"},    {"Zooming", "True"},       {"ZoomLevel", "250"},    {"FixedTime", "False"},
+      {"FixedTimeCount", "50"},  {"Margin", "False"},       {"TopMargin", "16"},     {"LeftMargin", "16"},
+      {"BottomMargin", "16"},    {"RightMargin", "16"}};
+  for (const auto& [key, value] : writes) ASSERT_TRUE(WritePrivateProfileStringA("General", key, value.c_str(), "Ref.ini"));
+
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, tmp.ConfigDir().c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO), 0);
+  Run([&](CSettingsDlg&, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+    d.Click(h, IDC_RANDOM);
+    d.Type(h, IDC_ZOOMLEVEL, "250");
+    d.PressEnter(h);
+  });
+  int created = 0, renamedOver = 0, modifiedInPlace = 0;
+  alignas(inotify_event) char events[65536];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+    for (char* p = events; p < events + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(p);
+      const std::string name = e->len > 0 ? e->name : "";
+      if ((e->mask & IN_CREATE) != 0) ++created;
+      if ((e->mask & IN_MOVED_TO) != 0 && name == "Gravnel.ini") ++renamedOver;
+      if ((e->mask & IN_MODIFY) != 0 && name == "Gravnel.ini") ++modifiedInPlace;
+      p += sizeof(inotify_event) + e->len;
+    }
+  }
+  ::close(watch);
+  EXPECT_EQ(Ini(), CoreTempDir::Read(ref));
+  EXPECT_EQ(renamedOver, 1) << "one replacement for the fourteen keys";
+  EXPECT_EQ(created, 1) << "one temporary file";
+  EXPECT_EQ(modifiedInPlace, 0);
+}
+
+// A writer process runs OK after OK, alternating between two settings that differ in every key,
+// and is killed at random moments: every time, the file is exactly one of the two, and the
+// temporaries the killed writers leave are gone after the next write.
+TEST_F(SettingsDlgTest, AKillDuringOkLeavesTheOldSettingsOrTheNewOnes) {
+  const std::string a = Picture("a.txt"), b = Picture("b.txt");
+  auto ok = [&](bool first) {
+    dialogs.driver.QueueFileChoice(std::vector<CString>{CString((first ? a : b).c_str())});
+    Run([&](CSettingsDlg&, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+      while (!d.ControlState(h, IDC_FILES).rows.empty()) {
+        d.SelectRow(h, IDC_FILES, 0);
+        d.Click(h, IDC_DELETE);
+      }
+      d.Click(h, IDC_ADD);
+      // Clicks, so that the edits are enabled for typing as a user would find them.
+      auto check = [&](int id, bool on) {
+        if ((d.ControlState(h, id).check == BST_CHECKED) != on) d.Click(h, id);
+      };
+      check(IDC_MAXIMIZE, false);
+      for (int id : {IDC_ZOOMING, IDC_FIXEDTIME, IDC_MARGIN}) check(id, true);
+      int n = first ? 11 : 22;
+      for (int id : {IDC_ZOOMLEVEL, IDC_FIXEDTIMECOUNT, IDC_TOPMARGIN, IDC_LEFTMARGIN, IDC_BOTTOMMARGIN,
+                     IDC_RIGHTMARGIN}) {
+        d.Type(h, id, std::to_string(n++).c_str());
+      }
+      for (int id : {IDC_RANDOM, IDC_SHRINK, IDC_ZOOMEFFECT, IDC_ZOOMING, IDC_FIXEDTIME, IDC_MARGIN}) check(id, first);
+      check(IDC_MAXIMIZE, !first);
+      d.PressEnter(h);
+    });
+  };
+  ok(false);
+  const std::string second = Ini();
+  ok(true);
+  const std::string first = Ini();
+  for (const char* key : {"Filez=", "Random=", "Maximize=", "Shrink=", "ZoomEffect=", "Zooming=", "ZoomLevel=",
+                          "FixedTime=", "FixedTimeCount=", "Margin=", "TopMargin=", "LeftMargin=", "BottomMargin=",
+                          "RightMargin="}) {
+    const std::size_t at = first.find(std::string("\n") + key);
+    ASSERT_NE(at, std::string::npos) << key;
+    ASSERT_EQ(second.find(first.substr(at, first.find('\n', at + 1) - at + 1)), std::string::npos)
+        << key << " must differ between the two settings";
+  }
+
+  std::mt19937 random(12);
+  int seenFirst = 0, seenSecond = 0;
+  for (int round = 0; round < 100; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+      ::close(ready[0]);
+      for (long i = 0;; ++i) {
+        ok(i % 2 == 1);
+        if (i == 0 && ::write(ready[1], "r", 1) != 1) ::_exit(1);
+      }
+    }
+    ASSERT_GT(writer, 0);
+    ::close(ready[1]);
+    char c = 0;
+    const bool started = ::read(ready[0], &c, 1) == 1;  // after the writer's first OK
+    ::close(ready[0]);
+    ::usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(random));
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ran until it was killed";
+    const std::string now = Ini();
+    ASSERT_TRUE(now == first || now == second) << "round " << round << ", a mixture:\n" << now;
+    (now == first ? seenFirst : seenSecond)++;
+  }
+  EXPECT_GT(seenFirst, 0);
+  EXPECT_GT(seenSecond, 0);
+  ok(true);
+  std::set<std::string> left;
+  for (auto& e : std::filesystem::directory_iterator(tmp.ConfigDir())) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, std::set<std::string>{"Gravnel.ini"}) << "the killed writers' temporaries are removed";
 }
 
 TEST_F(SettingsDlgTest, OkWithAnEmptyListWritesAnEmptyFilez) {
