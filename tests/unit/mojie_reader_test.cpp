@@ -1,9 +1,12 @@
 // Reading picture files: states, attribute lines, text-mode lines, and the built-in pictures.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include <cmath>
@@ -334,6 +337,46 @@ TEST_F(MojieReaderTest, FilesThatCannotBeLoaded) {
       EXPECT_EQ(why, c.why) << c.path;
     }
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GRAVNEL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GRAVNEL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if !defined(GRAVNEL_ADDRESS_SANITIZER)
+// Loads the file with 40 MB of address space to spare: 0 when that gave the built-in pictures.
+int LoadWithLittleMemory(const std::string& path) {
+  long pages = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (40u << 20);
+  const rlimit limit{room, room};
+  if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+  CStringArray texts;
+  CArray<MojieInfo> infos;
+  const CString why = ReadMojieFile(path.c_str(), texts, infos);
+  const bool builtins = texts.GetSize() == 2 && texts[0] == BuiltinMojieA() && texts[1] == BuiltinMojieB();
+  return builtins && why == "cannot be loaded (out of memory): the built-in pictures are shown instead" ? 0 : 1;
+}
+#endif
+
+// Under a memory limit a load that runs out of memory gives the built-in pictures instead of
+// ending the process.
+TEST_F(MojieReaderTest, RunningOutOfMemoryGivesTheBuiltins) {
+#if defined(GRAVNEL_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#else
+  const std::string path = tmp.Write("three.txt", PictureFile(std::size_t{15} << 20) + PictureFile(std::size_t{15} << 20) +
+                                                      PictureFile(std::size_t{15} << 20));
+  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  EXPECT_EXIT(std::_Exit(LoadWithLittleMemory(path)), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 // The encoding is decided once for the file: UTF-8 with a byte-order mark (dropped), or valid
