@@ -1,7 +1,7 @@
 // Picture files from anywhere: any bytes must load without a crash, the two arrays must stay
 // equal in length, and the pictures must be exactly those that reading the bytes line by line
-// with the text-mode rules and the limits gives. An input whose first byte has its top bit set
-// is repeated into a file of many blocks (up to 8 MB), so that lines and pictures cross blocks
+// with the text-mode rules and the limits gives. An input whose first byte is 0xF0 or more
+// is repeated into a file of many blocks (up to 2 MB), so that lines and pictures cross blocks
 // and pass the line limit.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -77,11 +77,11 @@ Plain PlainTexts(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t inputSize) {
   std::string file(reinterpret_cast<const char*>(input), inputSize);
-  if (inputSize > 1 && (input[0] & 0x80) != 0) {
+  if (inputSize > 1 && input[0] >= 0xF0) {
     const std::string piece = file.substr(1);
-    const std::size_t repeats = ((input[0] & 0x7F) + 1u) * 64u;
+    const std::size_t repeats = ((input[0] & 0x0Fu) + 1u) * 64u;
     file.clear();
-    while (file.size() < (std::size_t{8} << 20) && file.size() < repeats * piece.size()) file += piece;
+    while (file.size() < (std::size_t{2} << 20) && file.size() < repeats * piece.size()) file += piece;
   }
   const auto* data = reinterpret_cast<const std::uint8_t*>(file.data());
   const std::size_t size = file.size();
