@@ -60,12 +60,8 @@ CString ShowBuiltins(CStringArray& texts, CArray<MojieInfo>& infos, const CStrin
   return CString(verb) + " (" + why + "): the built-in pictures are shown instead";
 }
 
-}  // namespace
-
-CString ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& infos, BOOL* pUtf8) {
-  if (pUtf8 != nullptr) *pUtf8 = FALSE;
-  texts.RemoveAll();
-  infos.RemoveAll();
+// The reading itself; ReadMojieFile catches what runs out of memory anywhere in it.
+CString ReadPictures(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& infos, BOOL* pUtf8) {
   CStdioFile file;
   CFileException error;
   if (!file.Open(path, CFile::modeRead | CFile::typeText, &error)) {
@@ -83,42 +79,38 @@ CString ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& info
   bool anyLine = false;
   bool bom = false;
   fw::Utf8Evidence utf8;
-  try {
-    CString line;
-    CString text;
-    while (file.ReadString(line)) {
-      if (!anyLine && line.Left(3) == "\xEF\xBB\xBF") {
-        bom = true;
-        line = line.Mid(3);
+  CString line;
+  CString text;
+  while (file.ReadString(line)) {
+    if (!anyLine && line.Left(3) == "\xEF\xBB\xBF") {
+      bom = true;
+      line = line.Mid(3);
+    }
+    anyLine = true;
+    const bool cut = file.LineWasCut() != FALSE;
+    if (!cut) utf8.Add(line.View());
+    if (!inside) {
+      // A cut line still starts a picture or sets an attribute from its first megabyte.
+      inside = ApplyOutsideLine(line, current);
+      started = started || inside;
+      skipping = false;
+    } else if (line == "[END]") {
+      if (!skipping) {
+        // A copy of the exact size: the collected text keeps its room for the next picture.
+        texts.Add(text);
+        infos.Add(current);
       }
-      anyLine = true;
-      const bool cut = file.LineWasCut() != FALSE;
-      if (!cut) utf8.Add(line.View());
-      if (!inside) {
-        // A cut line still starts a picture or sets an attribute from its first megabyte.
-        inside = ApplyOutsideLine(line, current);
-        started = started || inside;
-        skipping = false;
-      } else if (line == "[END]") {
-        if (!skipping) {
-          // A copy of the exact size: the collected text keeps its room for the next picture.
-          texts.Add(text);
-          infos.Add(current);
-        }
-        text.Empty();
-        inside = false;
-      } else if (!skipping) {
-        if (cut || static_cast<std::size_t>(text.GetLength()) + line.GetLength() + 1 > kMaxMojieTextBytes) {
-          skipping = skipped = true;
-          text = CString();  // its room goes too
-        } else {
-          text += line;
-          text += '\n';
-        }
+      text.Empty();
+      inside = false;
+    } else if (!skipping) {
+      if (cut || static_cast<std::size_t>(text.GetLength()) + line.GetLength() + 1 > kMaxMojieTextBytes) {
+        skipping = skipped = true;
+        text = CString();  // its room goes too
+      } else {
+        text += line;
+        text += '\n';
       }
     }
-  } catch (const std::bad_alloc&) {
-    return ShowBuiltins(texts, infos, "out of memory", "cannot be loaded");
   }
   if (file.WasInterrupted()) return ShowBuiltins(texts, infos, "the program is ending", "cannot be loaded");
   // A picture still Inside at the end of the file is dropped.
@@ -130,4 +122,18 @@ CString ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& info
   if (skipped)
     return CString("holds no picture: each is larger than 16 MB or has a line longer than 1 MB; it is passed over");
   return CString("holds no picture: no \"[END]\" line ends its picture; it is passed over");
+}
+
+}  // namespace
+
+CString ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& infos, BOOL* pUtf8) {
+  if (pUtf8 != nullptr) *pUtf8 = FALSE;
+  texts.RemoveAll();
+  infos.RemoveAll();
+  try {
+    return ReadPictures(path, texts, infos, pUtf8);
+  } catch (const std::bad_alloc&) {
+    if (pUtf8 != nullptr) *pUtf8 = FALSE;
+    return ShowBuiltins(texts, infos, "out of memory", "cannot be loaded");
+  }
 }
