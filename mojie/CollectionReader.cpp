@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "framework/core/Utf8.h"
+#include "mojie/MojieLimits.h"
+
 namespace {
 
 constexpr std::string_view kSplit = "[SPLIT]";
@@ -34,10 +37,20 @@ class PictureCollector {
 public:
   PictureCollector(CStringArray& texts, CArray<MojieInfo>& infos) : m_texts(texts), m_infos(infos) {}
 
-  void AddLine(const CString& line) {
+  // `cut`: the line was longer than CStdioFile keeps, which skips its picture.
+  void AddLine(const CString& line, bool cut) {
+    if (m_skipping) return;
     // Empty lines are only counted until a line with text follows, so trailing ones cost nothing.
     if (line.IsEmpty()) {
       if (!m_text.IsEmpty()) ++m_emptyLines;
+      return;
+    }
+    const unsigned long long grown = static_cast<unsigned long long>(m_text.GetLength()) + m_emptyLines +
+                                     static_cast<unsigned long long>(line.GetLength()) + 1;
+    if (cut || grown > kMaxMojieTextBytes) {
+      m_skipping = m_skipped = true;
+      m_text = CString();  // its room goes too
+      m_emptyLines = 0;
       return;
     }
     for (; m_emptyLines > 0; --m_emptyLines) m_text += '\n';
@@ -45,9 +58,13 @@ public:
     m_text += '\n';
   }
 
-  // Ends the picture being collected; one without a line of text is not kept.
+  // Whether a picture was past a limit.
+  bool Skipped() const { return m_skipped; }
+
+  // Ends the picture being collected; one without a line of text, or past a limit, is not kept.
   void Finish() {
     m_emptyLines = 0;
+    m_skipping = false;
     if (m_text.IsEmpty()) return;
     // A copy of the exact size: the collected text keeps its room for the next picture.
     m_texts.Add(m_text);
@@ -60,6 +77,8 @@ private:
   CArray<MojieInfo>& m_infos;
   CString m_text;
   long long m_emptyLines = 0;
+  bool m_skipping = false;
+  bool m_skipped = false;
 };
 
 }  // namespace
@@ -71,7 +90,8 @@ CollectionFormat CollectionFormatOf(LPCTSTR path) {
   return CollectionFormat::kNone;
 }
 
-CString ReadCollection(CStdioFile& file, CollectionFormat format, CStringArray& texts, CArray<MojieInfo>& infos) {
+CString ReadCollection(CStdioFile& file, CollectionFormat format, CStringArray& texts, CArray<MojieInfo>& infos,
+                       BOOL* pUtf8) {
   texts.RemoveAll();
   infos.RemoveAll();
   PictureCollector collector(texts, infos);
@@ -79,10 +99,17 @@ CString ReadCollection(CStdioFile& file, CollectionFormat format, CStringArray& 
   bool inside = mlt;  // an MLT file starts with a picture, an AST file with its first title line
   bool anyLine = false;
   bool anyTitle = false;
+  bool bom = false;
+  fw::Utf8Evidence utf8;
   CString line;
   while (file.ReadString(line)) {
-    if (!anyLine && line.View().substr(0, kBom.size()) == kBom) line = line.Mid(static_cast<int>(kBom.size()));
+    if (!anyLine && line.View().substr(0, kBom.size()) == kBom) {
+      bom = true;
+      line = line.Mid(static_cast<int>(kBom.size()));
+    }
     anyLine = true;
+    const bool cut = file.LineWasCut() != FALSE;
+    if (!cut) utf8.Add(line.View());
     const std::string_view view = line.View();
     // Only a line that starts with '[' can be a separator: the common line costs one compare.
     if (!view.empty() && view[0] == '[') {
@@ -93,12 +120,16 @@ CString ReadCollection(CStdioFile& file, CollectionFormat format, CStringArray& 
         continue;
       }
     }
-    if (inside) collector.AddLine(line);
+    if (inside) collector.AddLine(line, cut);
   }
   collector.Finish();
+  if (file.WasInterrupted()) return CString();  // the caller gives the show's fallback
   file.Close();
+  if (pUtf8 != nullptr) *pUtf8 = bom || utf8.IsUtf8();
   if (texts.GetSize() > 0) return CString();
   if (!anyLine) return CString("holds no picture: it is empty; it is passed over");
+  if (collector.Skipped())
+    return CString("holds no picture: each is larger than 16 MB or has a line longer than 1 MB; it is passed over");
   if (mlt) return CString("holds no picture: every picture between its \"[SPLIT]\" lines is empty; it is passed over");
   if (!anyTitle) return CString("holds no picture: no line begins with \"[AA][\"; it is passed over");
   return CString("holds no picture: every picture after its \"[AA][\" lines is empty; it is passed over");

@@ -21,5 +21,7 @@ CollectionFormat CollectionFormatOf(LPCTSTR path);
 // may be followed by spaces and tabs and is matched in its letter case; a title line is any line
 // that begins with "[AA][" (the title itself is ignored); lines before an AST file's first title
 // line belong to no picture. A UTF-8 byte order mark before the first line is not part of it.
+// The encoding and the limits are those of every picture file (MojieFileReader.h, MojieLimits.h).
 // The result says why the file gave no picture ("holds no picture: ..."), empty when it gave some.
-CString ReadCollection(CStdioFile& file, CollectionFormat format, CStringArray& texts, CArray<MojieInfo>& infos);
+CString ReadCollection(CStdioFile& file, CollectionFormat format, CStringArray& texts, CArray<MojieInfo>& infos,
+                       BOOL* pUtf8 = nullptr);

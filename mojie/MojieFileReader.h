@@ -15,4 +15,9 @@
 // The result says why the file gave no picture of its own, and what the show does instead
 // ("cannot be opened (...): ..."); it is empty when the file gave pictures.
 // A name ending in ".mlt" or ".ast" is a collection file and is read as CollectionReader.h says.
-CString ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& infos);
+// The encoding is decided once for the whole file: `*pUtf8` is TRUE when the texts are UTF-8 (a
+// byte-order mark, which is dropped, or valid UTF-8 throughout with a three-byte sequence) and
+// FALSE when they are code page 932, as every other file and the built-in pictures are.
+// The limits of mojie/MojieLimits.h apply; a file beyond them, or a load that runs out of memory,
+// gives the built-in pictures as a file that cannot be opened does.
+CString ReadMojieFile(LPCTSTR path, CStringArray& texts, CArray<MojieInfo>& infos, BOOL* pUtf8 = nullptr);

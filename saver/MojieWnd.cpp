@@ -3,6 +3,9 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "framework/core/CRuntime.h"
 #include "framework/core/Diagnostic.h"
@@ -22,7 +25,7 @@ int Clamped(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_M
 }  // namespace
 
 CMojieWnd::CMojieWnd()
-    : m_texts(), m_infos(), m_nPicture(0), m_nElapsed(0), m_nLimit(0), m_fZoom(0.0f), m_settings(), m_nFile(0), m_reported() {}
+    : m_texts(), m_infos(), m_nPicture(0), m_nElapsed(0), m_nLimit(0), m_fZoom(0.0f), m_settings(), m_nFile(0), m_bUtf8(FALSE), m_reported() {}
 
 BOOL CMojieWnd::CreateSaver() {
   const BOOL created = CSaverWnd::CreateSaver();
@@ -43,11 +46,20 @@ void CMojieWnd::ShuffleFiles() {
   CStringArray& files = m_settings.files;
   const int n = files.GetSize();
   crt::srand(static_cast<unsigned>(crt::time(nullptr)));
+  // The removals and insertions move positions, which are plain integers; the strings then move
+  // once each. On the strings themselves a list of 16,000 files took most of a second.
+  std::vector<int> order(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) order[i] = i;
   for (int i = 0; i < n; ++i) {
-    const CString entry = files[i];
-    files.RemoveAt(i);
-    files.InsertAt(crt::rand() % n, entry);
+    const int entry = order[i];
+    const int at = crt::rand() % n;  // counted in the list after the removal
+    if (at > i) std::memmove(&order[i], &order[i + 1], sizeof(int) * static_cast<std::size_t>(at - i));
+    else if (at < i) std::memmove(&order[at + 1], &order[at], sizeof(int) * static_cast<std::size_t>(i - at));
+    order[at] = entry;
   }
+  CStringArray shuffled;
+  for (int i = 0; i < n; ++i) shuffled.Add(std::move(files[order[i]]));
+  files = std::move(shuffled);
 }
 
 void CMojieWnd::LoadMojieFile(LPCTSTR path) {
@@ -55,7 +67,7 @@ void CMojieWnd::LoadMojieFile(LPCTSTR path) {
   m_nElapsed = 0;
   m_nLimit = 0;
   m_fZoom = 1.0f;
-  const CString trouble = ReadMojieFile(path, m_texts, m_infos);
+  const CString trouble = ReadMojieFile(path, m_texts, m_infos, &m_bUtf8);
   // One line per file and run: the show goes round its files many times. An empty path is the
   // show without files, which has nothing to report.
   if (trouble.IsEmpty() || path == nullptr || path[0] == '\0') return;
@@ -98,7 +110,7 @@ void CMojieWnd::Tick() {
     } else {
       m_fZoom = m_infos[m_nPicture].zoom;
       CFont font;
-      font.CreatePointFont(kMojiePointTenths, kMojieFace);
+      font.CreatePointFont(kMojiePointTenths, kMojieFace, nullptr, m_bUtf8);
       CDC dc;
       dc.Attach(hdc);
       CFont* oldFont = dc.SelectObject(&font);
@@ -148,7 +160,7 @@ void CMojieWnd::DrawMojie(CDC* pDC, CString text) {
   memDC.SetBkColor(backColor);
 
   CFont font;
-  font.CreatePointFont(kMojiePointTenths, kMojieFace);
+  font.CreatePointFont(kMojiePointTenths, kMojieFace, nullptr, m_bUtf8);
   CFont* oldFont = memDC.SelectObject(&font);
 
   RECT client{};

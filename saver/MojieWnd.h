@@ -23,6 +23,7 @@ public:
   float m_fZoom;                         // zoom of the picture being drawn
   SaverSettings m_settings;              // m_settings.files is the show's own file list
   int m_nFile;                           // index of the file whose pictures are in the list
+  BOOL m_bUtf8;                          // the current file's texts are UTF-8, not code page 932
   CStringArray m_reported;               // files whose trouble was written to standard error
 
   BOOL CreateSaver() override;

@@ -1,8 +1,10 @@
 // Line-by-line reading of an open file: large blocks, and the line ends found 64 bytes at a time.
 #include "framework/core/CStdioFile.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -57,6 +59,13 @@ std::uint64_t StopMask(const char* p, char other, bool wide) {
 #endif
 }
 
+// SIGTERM is blocked while the message loop reads it from a descriptor; a long read looks for it
+// between blocks and gives way.
+bool TerminationWaiting() {
+  sigset_t waiting;
+  return sigpending(&waiting) == 0 && sigismember(&waiting, SIGTERM) == 1;
+}
+
 }  // namespace
 
 CStdioFile::~CStdioFile() { CStdioFile::Close(); }
@@ -67,6 +76,9 @@ BOOL CStdioFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* pError) 
   m_text = (openFlags & typeBinary) == 0;
   m_wide = fw::VectorLevelInUse() == fw::VectorLevel::Avx2;
   m_eof = false;
+  m_cut = false;
+  m_interrupted = false;
+  m_left = GetLength();
   return TRUE;
 }
 
@@ -75,6 +87,8 @@ void CStdioFile::Close() {
   m_capacity = m_begin = m_scan = m_end = 0;
   m_mask = 0;
   m_eof = true;
+  m_cut = false;
+  m_left = 0;
   CFile::Close();
 }
 
@@ -102,6 +116,11 @@ std::size_t CStdioFile::FindStop() {
 
 bool CStdioFile::Fill() {
   if (m_eof) return false;
+  if (m_left == 0 || TerminationWaiting()) {
+    m_interrupted = m_left != 0;
+    m_eof = true;
+    return false;
+  }
   if (m_begin > 0) {
     std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
     m_end -= m_begin;
@@ -117,8 +136,9 @@ bool CStdioFile::Fill() {
     m_capacity = capacity;
   }
   ssize_t got;
+  const std::size_t room = static_cast<std::size_t>(std::min<unsigned long long>(m_capacity - m_end, m_left));
   do {
-    got = ::read(Descriptor(), m_buffer.get() + m_end, m_capacity - m_end);
+    got = ::read(Descriptor(), m_buffer.get() + m_end, room);
   } while (got < 0 && errno == EINTR);
   // A read error ends the file quietly, as the C library's reading does.
   if (got <= 0) {
@@ -126,20 +146,30 @@ bool CStdioFile::Fill() {
     return false;
   }
   m_end += static_cast<std::size_t>(got);
+  m_left -= static_cast<unsigned long long>(got);
   return true;
 }
 
 BOOL CStdioFile::ReadString(CString& line) {
+  m_cut = false;
   for (;;) {
     const std::size_t stop = FindStop();
     if (stop < m_end) {
       const char* base = m_buffer.get();
       if (base[stop] == '\n') {
-        // The unfinished line is kept across reads, so a CR before its LF is always here.
-        std::size_t last = stop;
-        if (m_text && last > m_begin && base[last - 1] == '\r') --last;
-        line.Assign(std::string_view(base + m_begin, last - m_begin));
-        m_begin = stop + 1;
+        if (m_cut) {
+          m_begin = stop + 1;  // the end of a line cut before: its head is in `line` already
+        } else {
+          // The unfinished line is kept across reads, so a CR before its LF is always here.
+          std::size_t last = stop;
+          if (m_text && last > m_begin && base[last - 1] == '\r') --last;
+          if (last - m_begin > kMaxLine) {
+            m_cut = true;
+            last = m_begin + kMaxLine;
+          }
+          line.Assign(std::string_view(base + m_begin, last - m_begin));
+          m_begin = stop + 1;
+        }
         m_mask &= m_mask - 1;  // stops are taken in order: this one was the lowest
         return TRUE;
       }
@@ -148,10 +178,23 @@ BOOL CStdioFile::ReadString(CString& line) {
       m_mask = 0;
       m_eof = true;
     }
+    // A line past the limit keeps its head; the bytes after it are dropped as they are scanned.
+    // A CR LF may still end it, so one more byte than the limit is kept before cutting.
+    if (!m_cut && m_end - m_begin > kMaxLine + 1) {
+      line.Assign(std::string_view(m_buffer.get() + m_begin, kMaxLine));
+      m_cut = true;
+    }
+    if (m_cut) m_begin = m_end;
     if (!Fill()) break;
   }
+  if (m_cut) return TRUE;
   if (m_begin < m_end) {
-    line.Assign(std::string_view(m_buffer.get() + m_begin, m_end - m_begin));
+    std::size_t length = m_end - m_begin;
+    if (length > kMaxLine) {
+      length = kMaxLine;
+      m_cut = true;
+    }
+    line.Assign(std::string_view(m_buffer.get() + m_begin, length));
     m_begin = m_end;
     return TRUE;
   }

@@ -1,4 +1,6 @@
 // The framework's text file: a CFile read line by line with the C library's text-mode rules.
+// Memory stays bounded whatever the file: lines are cut at kMaxLine (1 MB) and no more is read
+// than the file's size when it was opened.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +21,17 @@ public:
   // The next line without its line end; FALSE and an empty string at the end of the file. In
   // text mode CR LF or LF ends a line, a CR not followed by LF stays in the line and a byte 0x1A
   // ends the file; binary mode splits at LF only. A last line without an end counts; every other
-  // byte is kept, NUL included. The string's storage is reused from line to line.
+  // byte is kept, NUL included. The string's storage is reused from line to line. A line longer
+  // than kMaxLine gives its first kMaxLine bytes, LineWasCut() is then true, and the rest of it
+  // is read past without being kept.
   BOOL ReadString(CString& line);
+  BOOL LineWasCut() const { return m_cut; }
+  // Reading stopped early because the process was asked to end (SIGTERM waiting), so that the
+  // message loop gets to it within a block's read.
+  BOOL WasInterrupted() const { return m_interrupted; }
+
+  // The longest line kept: a megabyte, far beyond any line of text art.
+  static constexpr std::size_t kMaxLine = 1 << 20;
 
   // Bytes read at a time: small enough that a block the kernel has just copied in is still in
   // the core's cache while its lines are split and copied out. A longer line grows the buffer.
@@ -44,4 +55,9 @@ private:
   bool m_text = true;
   bool m_wide = false;  // AVX2 scan
   bool m_eof = false;
+  bool m_cut = false;
+  bool m_interrupted = false;
+  // Bytes still to read: the file's size when it was opened. A file that grows is read as it
+  // was, and a /proc file, which says it is empty however much it would give, reads as empty.
+  unsigned long long m_left = 0;
 };

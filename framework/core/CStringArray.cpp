@@ -23,6 +23,11 @@ void CStringArray::InsertAt(int index, const CString& item) {
   m_items.insert(m_items.begin() + index, item);
 }
 
+void CStringArray::InsertAt(int index, CString&& item) {
+  if (index < 0 || index > GetSize()) return;
+  m_items.insert(m_items.begin() + index, std::move(item));
+}
+
 void CStringArray::RemoveAt(int index, int count) {
   if (index < 0 || count <= 0 || index >= GetSize()) return;
   count = std::min(count, GetSize() - index);

@@ -18,6 +18,7 @@ public:
   // Position 0 to the count; the count appends. Positions outside are ignored rather than
   // writing outside the array.
   void InsertAt(int index, const CString& item);
+  void InsertAt(int index, CString&& item);  // takes the text over without copying it
   void RemoveAt(int index, int count = 1);
   void RemoveAll() { m_items.clear(); }
   void SetAt(int index, const CString& item) { m_items.at(static_cast<std::size_t>(index)) = item; }

@@ -47,4 +47,26 @@ bool IsMultibyteUtf8(std::string_view text) {
   return multibyte;
 }
 
+void Utf8Evidence::Add(std::string_view piece) {
+  if (!m_valid) return;
+  auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+  std::size_t left = piece.size();
+  while (left > 0) {
+    if (*p < 0x80) {  // ASCII, the bulk of text art's lines
+      ++p;
+      --left;
+      continue;
+    }
+    char32_t cp;
+    const int n = Utf8Sequence(p, left, &cp);
+    if (n == 0) {
+      m_valid = false;
+      return;
+    }
+    m_threeByte |= n == 3;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
 }  // namespace fw

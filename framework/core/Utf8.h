@@ -16,4 +16,17 @@ int Utf8Sequence(const unsigned char* p, std::size_t left, char32_t* code);
 // it reads the same in code page 932.
 bool IsMultibyteUtf8(std::string_view text);
 
+// Whether a whole file is UTF-8, seen a piece at a time (pieces end between characters, as lines
+// do): every piece well-formed and at least one three-byte sequence somewhere, where Japanese
+// lives. Two-byte sequences alone are as likely code page 932 half-width katakana ("\xC9\xBC").
+class Utf8Evidence {
+public:
+  void Add(std::string_view piece);
+  bool IsUtf8() const { return m_valid && m_threeByte; }
+
+private:
+  bool m_valid = true;
+  bool m_threeByte = false;
+};
+
 }  // namespace fw

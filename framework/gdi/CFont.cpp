@@ -7,7 +7,7 @@
 #include "framework/wnd/WindowDriver.h"
 #include "framework/gdi/CDC.h"
 
-BOOL CFont::CreatePointFont(int pointSizeTenths, LPCSTR faceName, CDC* pDC) {
+BOOL CFont::CreatePointFont(int pointSizeTenths, LPCSTR faceName, CDC* pDC, BOOL utf8Text) {
   if (m_hObject != nullptr) return FALSE;
   const fw::Platform& platform = pDC != nullptr && pDC->m_hDC != nullptr ? pDC->m_hDC->GetPlatform() : fw::CurrentPlatform();
   const int dpi = platform.windows != nullptr ? platform.windows->LogicalDpiY() : 96;
@@ -17,6 +17,7 @@ BOOL CFont::CreatePointFont(int pointSizeTenths, LPCSTR faceName, CDC* pDC) {
   fw::LogicalFont logical;
   logical.faceName = faceName != nullptr ? faceName : "";
   logical.pixelHeight = static_cast<int>(std::llabs(px));
+  logical.utf8 = utf8Text != FALSE;
   fw::Font* font = new (std::nothrow) fw::Font(logical);
   return font != nullptr && Attach(font);
 }

@@ -22,6 +22,9 @@ struct LogicalFont {
   int weight = 400;  // 400 normal, 700 bold; 0 means normal
   bool italic = false;
   bool underline = false;
+  // How the bytes measured and drawn with it read, as the platform's character set of a font
+  // picks the code page of its text calls: code page 932, or UTF-8 for a picture file in UTF-8.
+  bool utf8 = false;
 
   bool operator==(const LogicalFont&) const = default;
 };

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "framework/core/RectOps.h"
+#include "framework/core/Utf8.h"
 #include "framework/gdi/SurfaceFill.h"
 #include "framework/text/FontAliases.h"
 #include "framework/text/FontResolver.h"
 #include "framework/text/SizedFace.h"
+#include "framework/core/Utf8.h"
 #include "framework/text/TextDecoder.h"
 
 namespace fw {
@@ -114,10 +116,11 @@ FaceEntry& FreeTypeTextDriver::State::EntryFor(const LogicalFont& font) {
     faces.erase(faces.begin());
   }
 
-  // The face name comes in the system's code page (or UTF-8); fontconfig wants UTF-8.
+  // The face name comes in the system's code page, or as UTF-8 when it plainly is; fontconfig
+  // wants UTF-8.
   std::string family;
   std::vector<DecodedChar> nameChars;
-  decoder.DecodeLine(key.faceName, nameChars);
+  decoder.DecodeLine(key.faceName, nameChars, IsMultibyteUtf8(key.faceName));
   for (const DecodedChar& c : nameChars) {
     char32_t cp = c.code;
     if (cp < 0x80) {
@@ -170,7 +173,7 @@ FreeTypeTextDriver::~FreeTypeTextDriver() {
 SIZE FreeTypeTextDriver::MeasureText(const LogicalFont& font, std::string_view bytes) {
   FaceEntry& entry = m_state->EntryFor(font);
   if (!entry.face) return {0, entry.key.pixelHeight};
-  m_state->decoder.DecodeLine(bytes, m_state->chars);
+  m_state->decoder.DecodeLine(bytes, m_state->chars, font.utf8);
   std::int64_t width = 0;
   for (const DecodedChar& c : m_state->chars) width += entry.face->GlyphFor(c.code).advance;
   return {static_cast<LONG>(std::min<std::int64_t>(width, INT32_MAX)), entry.face->CellHeight()};
@@ -185,7 +188,7 @@ void FreeTypeTextDriver::DrawLine(Surface& surface, const RECT& clipRect, int x,
 
   FaceEntry& entry = m_state->EntryFor(font);
   SizedFace* face = entry.face.get();
-  m_state->decoder.DecodeLine(bytes, m_state->chars);
+  m_state->decoder.DecodeLine(bytes, m_state->chars, font.utf8);
   const std::vector<DecodedChar>& chars = m_state->chars;
 
   std::int64_t cell = face ? face->CellHeight() : entry.key.pixelHeight;

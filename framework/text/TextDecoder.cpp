@@ -15,21 +15,20 @@ TextDecoder::TextDecoder() : m_iconv("UTF-32LE", "CP932") {
   }
 }
 
-bool TextDecoder::IsMultibyteUtf8(std::string_view line) { return fw::IsMultibyteUtf8(line); }
-
-void TextDecoder::DecodeLine(std::string_view line, std::vector<DecodedChar>& out) {
+void TextDecoder::DecodeLine(std::string_view line, std::vector<DecodedChar>& out, bool utf8) {
   out.clear();
-  if (!IsMultibyteUtf8(line)) {
-    DecodeCp932(line, out);
-    return;
-  }
+  if (utf8) DecodeUtf8(line, out);
+  else DecodeCp932(line, out);
+}
+
+void TextDecoder::DecodeUtf8(std::string_view line, std::vector<DecodedChar>& out) {
   auto* base = reinterpret_cast<const unsigned char*>(line.data());
   std::size_t pos = 0;
   while (pos < line.size()) {
     char32_t cp = 0;
-    int n = Utf8Sequence(base + pos, line.size() - pos, &cp);
-    out.push_back({cp, static_cast<int>(pos)});
-    pos += static_cast<std::size_t>(n);  // n > 0: the whole line was checked above
+    const int n = Utf8Sequence(base + pos, line.size() - pos, &cp);
+    out.push_back({n > 0 ? cp : kReplacement, static_cast<int>(pos)});
+    pos += n > 0 ? static_cast<std::size_t>(n) : 1;
   }
 }
 

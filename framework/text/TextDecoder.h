@@ -1,5 +1,5 @@
 // Turns one line of the system's bytes into characters: code page 932 through iconv, or UTF-8
-// when the line plainly is UTF-8, so text art saved in either encoding shows correctly.
+// when the caller says so (a picture file is decided once, as a whole, when it is loaded).
 #pragma once
 
 #include <array>
@@ -25,17 +25,13 @@ public:
   TextDecoder(const TextDecoder&) = delete;
   TextDecoder& operator=(const TextDecoder&) = delete;
 
-  // A line is UTF-8 when it is well-formed UTF-8 (no overlong forms, no surrogates, nothing past
-  // U+10FFFF) and holds at least one multi-byte sequence; plain ASCII stays code page 932, where
-  // it means the same except for the yen sign the font may draw for 0x5C.
-  static bool IsMultibyteUtf8(std::string_view line);
-
-  // Replaces `out` with the line's characters. Every byte is consumed: one that does not decode
-  // becomes kReplacement and decoding goes on after it.
-  void DecodeLine(std::string_view line, std::vector<DecodedChar>& out);
+  // Replaces `out` with the line's characters, read as code page 932 or as UTF-8. Every byte is
+  // consumed: one that does not decode becomes kReplacement and decoding goes on after it.
+  void DecodeLine(std::string_view line, std::vector<DecodedChar>& out, bool utf8 = false);
 
 private:
   void DecodeCp932(std::string_view line, std::vector<DecodedChar>& out);
+  static void DecodeUtf8(std::string_view line, std::vector<DecodedChar>& out);
   // Unicode for one code page 932 byte sequence of one or two bytes, 0 when it has none.
   char32_t Convert(const unsigned char* bytes, std::size_t length);
   const std::vector<char32_t>& TrailRow(unsigned char lead);

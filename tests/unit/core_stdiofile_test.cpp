@@ -2,6 +2,9 @@
 // block boundaries and very long lines. ctest runs this at every vector level.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -142,6 +145,89 @@ TEST_F(StdioFileTest, ReadStringReplacesWhatTheStringHeld) {
   EXPECT_EQ(line, "ab") << "a shorter line leaves nothing of the longer one";
   EXPECT_FALSE(file.ReadString(line));
   EXPECT_EQ(line, "");
+}
+
+// A line past kMaxLine gives its first megabyte and says so; the rest is not kept, and the lines
+// after it read as ever.
+TEST_F(StdioFileTest, LinesPastTheLimitAreCutAndTheRestReadsOn) {
+  constexpr std::size_t kMax = CStdioFile::kMaxLine;
+  const std::string exact(kMax, 'e');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::vector<bool> cut;
+  } cases[] = {
+      {"exactly the limit, CR LF after it", exact + "\r\nnext\n", {exact, "next"}, {false, false}},
+      {"one byte more", exact + "x\nnext\n", {exact, "next"}, {true, false}},
+      {"many blocks more", exact + std::string(9 * kBlock + 3, 'y') + "\r\nnext", {exact, "next"}, {true, false}},
+      {"cut, then the end of the file", std::string(3 * kMax, 'z'), {std::string(kMax, 'z')}, {true}},
+      {"cut, then 0x1A", exact + "q\x1A" "gone\n", {exact}, {true}},
+      {"short lines around a cut one", "a\n" + exact + "++\nb\n", {"a", exact, "b"}, {false, true, false}},
+  };
+  for (const Case& c : cases) {
+    CStdioFile file;
+    ASSERT_TRUE(file.Open(tmp.Write("cut.txt", c.bytes).c_str(), CFile::modeRead));
+    std::vector<std::string> lines;
+    std::vector<bool> cut;
+    CString line;
+    while (file.ReadString(line)) {
+      lines.push_back(line.Str());
+      cut.push_back(file.LineWasCut() != FALSE);
+    }
+    EXPECT_EQ(lines, c.lines) << c.what;
+    EXPECT_EQ(cut, c.cut) << c.what;
+    EXPECT_FALSE(file.WasInterrupted()) << c.what;
+  }
+}
+
+// What the file held when it was opened is what is read: a file that grows is not followed, and
+// a /proc file, which says it is empty, reads as empty without reading on and on.
+TEST_F(StdioFileTest, ReadsTheSizeTheFileHadWhenOpened) {
+  const std::string path = tmp.Write("grows.txt", "one\ntwo");
+  CStdioFile file;
+  ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
+  std::ofstream(path, std::ios::binary | std::ios::app) << std::string(3 * kBlock, 'g') << "\nthree\n";
+  std::vector<std::string> lines;
+  CString line;
+  while (file.ReadString(line)) lines.push_back(line.Str());
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+
+  for (const char* special : {"/proc/self/pagemap", "/proc/self/maps"}) {
+    CStdioFile proc;
+    if (!proc.Open(special, CFile::modeRead)) continue;  // not readable here: nothing to check
+    EXPECT_FALSE(proc.ReadString(line)) << special;
+    EXPECT_FALSE(proc.WasInterrupted()) << special;
+  }
+}
+
+// A waiting SIGTERM stops the read at the next block, so that the message loop gets to it.
+TEST_F(StdioFileTest, AWaitingSigtermStopsTheReadAtTheNextBlock) {
+  const std::string path = tmp.Write("long.txt", "first\n" + std::string(40 * kBlock, 'x') + "\nlast\n");
+  sigset_t term, before;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  ASSERT_EQ(sigprocmask(SIG_BLOCK, &term, &before), 0);
+  CStdioFile file;
+  ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
+  CString line;
+  ASSERT_TRUE(file.ReadString(line));  // untroubled, the first block is read
+  EXPECT_EQ(line, "first");
+  EXPECT_FALSE(file.WasInterrupted());
+  ASSERT_EQ(raise(SIGTERM), 0);
+  std::size_t after = 0;
+  bool last = false;
+  while (file.ReadString(line)) {
+    after += static_cast<std::size_t>(line.GetLength());
+    last = last || line == "last";
+  }
+  EXPECT_TRUE(file.WasInterrupted());
+  EXPECT_FALSE(last) << "the read went on to the file's end";
+  EXPECT_LT(after, kBlock) << "no block was read after the signal came";
+  // Take the signal, so that it does not end the test program.
+  const timespec now{0, 0};
+  EXPECT_EQ(sigtimedwait(&term, nullptr, &now), SIGTERM);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 TEST(VectorLevelTest, ReportsTheLevelThisRunUses) {

@@ -84,4 +84,21 @@ TEST(CArrayTest, InsertRemoveAndElementAccess) {
   EXPECT_TRUE(arr.IsEmpty());
 }
 
+// Inserting and removing move the texts: a long text keeps its storage wherever it goes.
+TEST(CStringArrayTest, InsertAndRemoveMoveTextsWithoutCopying) {
+  CStringArray arr;
+  for (int i = 0; i < 50; ++i) arr.Add(CString(std::string(100, static_cast<char>('a' + i % 26))));
+  const char* last = arr[49].View().data();
+  CString entry(std::string(200, 'z'));
+  const char* own = entry.View().data();
+  arr.InsertAt(3, std::move(entry));
+  EXPECT_EQ(arr[3].View().data(), own) << "the inserted text was copied";
+  EXPECT_EQ(arr[50].View().data(), last) << "the entries after it were copied";
+  arr.RemoveAt(0);
+  EXPECT_EQ(arr[2].View().data(), own);
+  EXPECT_EQ(arr[2], CString(std::string(200, 'z')));
+  arr.InsertAt(arr.GetSize() + 1, CString("outside"));  // ignored, as the copying overload does
+  EXPECT_EQ(arr.GetSize(), 50);
+}
+
 }  // namespace

@@ -158,6 +158,43 @@ TEST_F(CollectionReader, LargePicturesAcrossReadBlocks) {
   EXPECT_EQ(Read("big.mlt", bytes), want);
 }
 
+// A collection's encoding is decided once per file and its pictures have the same bounds as
+// every picture file's: a cut line or a text past 16 MB skips that picture only.
+TEST_F(CollectionReader, EncodingAndLimitsAsForEveryPictureFile) {
+  struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    BOOL utf8;
+  };
+  const std::vector<EncodingCase> cases{
+      {"code page 932", "[SPLIT]\n" + kCpA + kCpI + "\n", FALSE},
+      {"UTF-8 with a three-byte sequence", "[SPLIT]\n" + kUtf8A + "\n[SPLIT]\nx\n", TRUE},
+      {"UTF-8 byte order mark, ASCII only", kBom + "[SPLIT]\nx\n", TRUE},
+      {"half-width katakana that also reads as UTF-8", "[SPLIT]\n\xC9\xBC \xC9\xBC\n", FALSE},
+  };
+  for (const EncodingCase& c : cases) {
+    for (const char* name : {"e.mlt", "e.ast"}) {
+      const std::string bytes = std::string(name) == "e.ast" ? std::string("[AA][t]\n") + c.bytes : c.bytes;
+      CStringArray texts;
+      CArray<MojieInfo> infos;
+      BOOL utf8 = 2;
+      ReadMojieFile(tmp.Write(name, bytes).c_str(), texts, infos, &utf8);
+      EXPECT_EQ(utf8, c.utf8) << c.name << " in " << name;
+      EXPECT_GT(texts.GetSize(), 0) << c.name << " in " << name;
+    }
+  }
+
+  const std::string longLine(std::size_t{1} << 20 | 1, 'x');    // past the 1 MB a line keeps
+  const std::string block(std::size_t{1} << 19, 'y');           // 512 KB lines: 33 of them pass 16 MB
+  std::string huge;
+  for (int i = 0; i < 33; ++i) huge += block + "\n";
+  std::string why;
+  EXPECT_EQ(Read("limits.mlt", "a\n[SPLIT]\n" + longLine + "\n[SPLIT]\n" + huge + "[SPLIT]\nb\n"),
+            (Texts{"a\n", "b\n"}));
+  EXPECT_EQ(Read("limits.ast", "[AA][x]\n" + huge, &why), Texts{});
+  EXPECT_NE(why.find("larger than 16 MB"), std::string::npos) << why;
+}
+
 // The samples in res/samples, which the README shows: three pictures each, in file order.
 TEST(CollectionSamples, EachHoldsThreePicturesOfTheirOwnLines) {
   const std::filesystem::path samples = std::filesystem::path(__FILE__).parent_path() / "../../res/samples";

@@ -1,5 +1,13 @@
 // Reading picture files: states, attribute lines, text-mode lines, and the built-in pictures.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include <cmath>
 #include <string>
@@ -249,10 +257,10 @@ std::string PictureFile(std::size_t bytes) {
 TEST_F(MojieReaderTest, LargeFilesAndTheFilesAfterThem) {
   std::string many;
   for (int i = 0; i < 20000; ++i) many += "[MojieName=]\nx\n[END]\n";
-  Load(PictureFile(std::size_t{24} << 20) + many);
+  Load(PictureFile(std::size_t{15} << 20) + many);
   ASSERT_EQ(Count(), 20001);
   std::string big;
-  for (std::size_t done = 0; done < (std::size_t{24} << 20); done += 100) big += std::string(99, 'w') + "\n";
+  for (std::size_t done = 0; done < (std::size_t{15} << 20); done += 100) big += std::string(99, 'w') + "\n";
   EXPECT_EQ(texts[0].Str(), big);
   EXPECT_EQ(texts[20000], "x\n");
 
@@ -260,14 +268,150 @@ TEST_F(MojieReaderTest, LargeFilesAndTheFilesAfterThem) {
   ASSERT_EQ(Count(), 1);
   EXPECT_EQ(texts[0], "small\n");
 
-  Load(PictureFile(std::size_t{24} << 20));
+  Load(PictureFile(std::size_t{15} << 20));
   ASSERT_EQ(Count(), 1);
   Read(nullptr);
   ExpectBuiltins();
 
   // A large file without a complete picture gives nothing.
-  Load(PictureFile(std::size_t{24} << 20).substr(0, std::size_t{20} << 20));
+  Load(PictureFile(std::size_t{15} << 20).substr(0, std::size_t{12} << 20));
   EXPECT_EQ(Count(), 0);
+}
+
+// A picture past 16 MB of text, or with a line past 1 MB, is skipped; the pictures around it and
+// the attributes it held stay as they would be.
+TEST_F(MojieReaderTest, PicturesPastTheLimitsAreSkipped) {
+  const std::string line(1 << 20, 'L');
+  Load("[MojieName=first]\nkept\n[END]\n" + PictureFile(std::size_t{17} << 20) +
+       "[MojieName=long line]\n" + line + "L\nshort\n[END]\n"
+       "[MojieName=at the limit]\n" + line + "\n[END]\nTime=3\n[MojieName=last]\nkept too\n[END]\n");
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(texts[0], "kept\n");
+  EXPECT_EQ(texts[1].GetLength(), (1 << 20) + 1);
+  EXPECT_EQ(texts[2], "kept too\n");
+  EXPECT_EQ(infos[2].time, 3);
+
+  // A file whose every picture is skipped says so.
+  const std::string path = tmp.Write("huge.txt", PictureFile(std::size_t{17} << 20));
+  const CString why = ReadMojieFile(path.c_str(), texts, infos);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(why, "holds no picture: each is larger than 16 MB or has a line longer than 1 MB; it is passed over");
+}
+
+// Files that are not text files of a known size: none hangs the show or costs memory. What cannot
+// be loaded gives the built-in pictures, as a file that cannot be opened does.
+TEST_F(MojieReaderTest, FilesThatCannotBeLoaded) {
+  const std::string sparse = tmp.File("sparse.txt");
+  {
+    std::ofstream(sparse, std::ios::binary) << "[MojieName=]\nx\n[END]\n";
+  }
+  ASSERT_EQ(::truncate(sparse.c_str(), std::int64_t{8} << 30), 0);  // 8 GB, nearly all holes
+  const std::string fifo = tmp.File("fifo.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    bool builtins;
+    const char* why;
+  } cases[] = {
+      {sparse, true, "cannot be loaded (larger than 256 MB): the built-in pictures are shown instead"},
+      {fifo, true, nullptr},
+      {"/dev/zero", true, nullptr},
+      {tmp.Path(), true, nullptr},
+      {"/proc/self/pagemap", false, "holds no picture: it is empty; it is passed over"},
+      {"/sys/kernel/mm/transparent_hugepage/enabled", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    struct stat st {};
+    if (::stat(c.path.c_str(), &st) != 0) continue;  // not on this machine
+    BOOL utf8 = TRUE;
+    const CString why = ReadMojieFile(c.path.c_str(), texts, infos, &utf8);
+    EXPECT_EQ(texts.GetSize(), infos.GetSize()) << c.path;
+    EXPECT_FALSE(utf8) << c.path;
+    if (c.builtins) {
+      ExpectBuiltins();
+      EXPECT_EQ(why.Left(7), c.why != nullptr ? CString(c.why).Left(7) : CString("cannot ")) << c.path;
+    } else {
+      EXPECT_EQ(Count(), 0) << c.path;
+    }
+    if (c.why != nullptr) {
+      EXPECT_EQ(why, c.why) << c.path;
+    }
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GRAVNEL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GRAVNEL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if !defined(GRAVNEL_ADDRESS_SANITIZER)
+// Loads the file with 40 MB of address space to spare: 0 when that gave the built-in pictures.
+int LoadWithLittleMemory(const std::string& path) {
+  long pages = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (40u << 20);
+  const rlimit limit{room, room};
+  if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+  CStringArray texts;
+  CArray<MojieInfo> infos;
+  const CString why = ReadMojieFile(path.c_str(), texts, infos);
+  const bool builtins = texts.GetSize() == 2 && texts[0] == BuiltinMojieA() && texts[1] == BuiltinMojieB();
+  return builtins && why == "cannot be loaded (out of memory): the built-in pictures are shown instead" ? 0 : 1;
+}
+#endif
+
+// Under a memory limit a load that runs out of memory gives the built-in pictures instead of
+// ending the process.
+TEST_F(MojieReaderTest, RunningOutOfMemoryGivesTheBuiltins) {
+#if defined(GRAVNEL_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#else
+  const std::string path = tmp.Write("three.txt", PictureFile(std::size_t{15} << 20) + PictureFile(std::size_t{15} << 20) +
+                                                      PictureFile(std::size_t{15} << 20));
+  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  EXPECT_EXIT(std::_Exit(LoadWithLittleMemory(path)), ::testing::ExitedWithCode(0), "");
+#endif
+}
+
+// The encoding is decided once for the file: UTF-8 with a byte-order mark (dropped), or valid
+// UTF-8 throughout with a three-byte sequence; every other file is code page 932, its bytes as
+// they are.
+TEST_F(MojieReaderTest, TheEncodingIsDecidedOncePerFile) {
+  const std::string kana = "\xc9\xbc \xc9\xbc";  // ﾉｼ ﾉｼ in code page 932, also two-byte UTF-8
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool utf8;
+    std::string text;
+  } cases[] = {
+      {"half-width katakana lines", "[MojieName=]\n" + kana + "\n" + kana + "\x81\x40\n[END]\n", false,
+       kana + "\n" + kana + "\x81\x40\n"},
+      {"katakana alone", "[MojieName=]\n" + kana + "\n[END]\n", false, kana + "\n"},
+      {"UTF-8 with Japanese", "[MojieName=]\n\xe3\x81\x82 (\xc2\xb4\n[END]\n", true, "\xe3\x81\x82 (\xc2\xb4\n"},
+      {"UTF-8 outside the pictures only", "\xe3\x81\x82\n[MojieName=]\n" + kana + "\n[END]\n", true, kana + "\n"},
+      {"UTF-8 but for one byte", "[MojieName=]\n\xe3\x81\x82\n\x82\xa0\n[END]\n", false, "\xe3\x81\x82\n\x82\xa0\n"},
+      {"byte-order mark, ASCII only", "\xef\xbb\xbf[MojieName=]\nab\n[END]\n", true, "ab\n"},
+      {"byte-order mark, CR LF", "\xef\xbb\xbf[MojieName=a]\r\n\xe3\x81\x82\r\n[END]\r\n", true, "\xe3\x81\x82\n"},
+      {"ASCII", "[MojieName=]\n(*'-')\n[END]\n", false, "(*'-')\n"},
+  };
+  for (const Case& c : cases) {
+    BOOL utf8 = !c.utf8;
+    Load(c.bytes);
+    const std::string path = tmp.File("pictures.txt");
+    ReadMojieFile(path.c_str(), texts, infos, &utf8);
+    EXPECT_EQ(utf8 != FALSE, c.utf8) << c.what;
+    ASSERT_EQ(Count(), 1) << c.what;
+    EXPECT_EQ(texts[0].Str(), c.text) << c.what;
+  }
+  BOOL utf8 = TRUE;
+  ReadMojieFile("", texts, infos, &utf8);
+  EXPECT_FALSE(utf8) << "the built-in pictures are code page 932";
 }
 
 }  // namespace

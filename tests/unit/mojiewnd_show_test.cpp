@@ -168,6 +168,36 @@ TEST_F(MojieShow, ShuffleFollowsTheRemoveAndInsertRule) {
   FAIL() << "the clock's second changed during every attempt";
 }
 
+// A long list gets the same order as the rule done step by step, and keeps every path.
+TEST_F(MojieShow, ShuffleOfALongListFollowsTheSameRule) {
+  Start();
+  constexpr int n = 16000;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    CStringArray& files = show->m_settings.files;
+    files.RemoveAll();
+    for (int i = 0; i < n; ++i) files.Add(CString(("/pictures/p" + std::to_string(i) + ".txt").c_str()));
+    const std::time_t t0 = crt::time(nullptr);
+    show->ShuffleFiles();
+    if (crt::time(nullptr) != t0) continue;  // the second changed in between: try again
+    std::vector<int> expect(n);
+    for (int i = 0; i < n; ++i) expect[i] = i;
+    crt::srand(static_cast<unsigned>(t0));
+    for (int i = 0; i < n; ++i) {
+      const int e = expect[i];
+      expect.erase(expect.begin() + i);
+      expect.insert(expect.begin() + crt::rand() % n, e);
+    }
+    ASSERT_EQ(files.GetSize(), n);
+    int wrong = 0;
+    for (int i = 0; i < n; ++i)
+      if (files[i] != CString(("/pictures/p" + std::to_string(expect[i]) + ".txt").c_str()) && ++wrong <= 3)
+        ADD_FAILURE() << "position " << i << " holds " << files[i].Str();
+    EXPECT_EQ(wrong, 0);
+    return;
+  }
+  FAIL() << "the clock's second changed during every attempt";
+}
+
 TEST_F(MojieShow, WrapReshufflesAndLoadsTheFirstOfTheNewOrder) {
   std::string filez;
   for (int i = 0; i < 6; ++i) {

@@ -1,5 +1,5 @@
-// Line decoding: which lines are UTF-8, code page 932 characters and their byte offsets, and
-// bytes that decode to nothing.
+// Line decoding: code page 932 or UTF-8 as the caller says, characters and their byte offsets,
+// and bytes that decode to nothing.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,35 +10,6 @@
 
 namespace fw {
 namespace {
-
-struct EncodingCase {
-  const char* name;
-  std::string bytes;
-  bool utf8;
-};
-
-TEST(TextDecoderTest, LineIsUtf8OnlyWhenWellFormedWithAMultiByteSequence) {
-  const EncodingCase cases[] = {
-      {"empty", "", false},
-      {"pure ASCII", "  (*'-')  ok.", false},
-      {"cp932 kanji", "\x8a\xbf\x8e\x9a", false},                       // 漢字 in code page 932
-      {"cp932 half-width kana", "\xb1\xb2\xb3", false},                 // ｱｲｳ
-      {"cp932 kana that looks like a UTF-8 lead", "\x82\xa0\x82\xa2", false},  // あい
-      {"utf8 kanji", "\xe6\xbc\xa2\xe5\xad\x97", true},                 // 漢字
-      {"utf8 mixed with ASCII", "ab \xe3\x83\xbc!", true},              // ab ー!
-      {"utf8 four-byte", "\xf0\x9f\x98\x80", true},
-      {"overlong slash", "a\xc0\xaf", false},
-      {"overlong three-byte", "\xe0\x80\xaf", false},
-      {"surrogate", "\xed\xa0\x80", false},
-      {"beyond U+10FFFF", "\xf4\x90\x80\x80", false},
-      {"truncated at line end", "ok\xe6\xbc", false},
-      {"stray continuation", "\x80" "abc", false},
-      {"valid then invalid", "\xe6\xbc\xa2\xff", false},
-  };
-  for (const EncodingCase& c : cases) {
-    EXPECT_EQ(TextDecoder::IsMultibyteUtf8(c.bytes), c.utf8) << c.name;
-  }
-}
 
 std::vector<char32_t> Codes(const std::vector<DecodedChar>& chars) {
   std::vector<char32_t> codes;
@@ -60,25 +31,29 @@ TEST(TextDecoderTest, DecodesCodePage932WithByteOffsets) {
   EXPECT_EQ(Offsets(out), (std::vector<int>{0, 1, 3, 4, 6}));
 }
 
-TEST(TextDecoderTest, DecodesUtf8LinesAsUtf8) {
+TEST(TextDecoderTest, DecodesUtf8WhenTold) {
   TextDecoder decoder;
   std::vector<DecodedChar> out;
-  decoder.DecodeLine("a\xe6\xbc\xa2 \xf0\x9f\x98\x80", out);
+  decoder.DecodeLine("a\xe6\xbc\xa2 \xf0\x9f\x98\x80", out, true);
   EXPECT_EQ(Codes(out), (std::vector<char32_t>{U'a', U'\u6F22', U' ', U'\U0001F600'}));
   EXPECT_EQ(Offsets(out), (std::vector<int>{0, 1, 4, 5}));
+  // A byte that is not UTF-8 is replaced alone and decoding goes on.
+  decoder.DecodeLine("\xe6\xbc" "b\x80", out, true);
+  EXPECT_EQ(Codes(out), (std::vector<char32_t>{TextDecoder::kReplacement, TextDecoder::kReplacement, U'b',
+                                               TextDecoder::kReplacement}));
+  EXPECT_EQ(Offsets(out), (std::vector<int>{0, 1, 2, 3}));
 }
 
-TEST(TextDecoderTest, DecidesPerLine) {
+// The line alone never decides: half-width katakana that happen to form UTF-8 stay katakana.
+TEST(TextDecoderTest, CodePage932UnlessTold) {
   TextDecoder decoder;
   std::vector<DecodedChar> out;
-  // The same bytes 0xE6 0xBC 0xA2 are one UTF-8 character on a line of their own, and two code
-  // page 932 characters on a line that is not UTF-8 as a whole.
-  decoder.DecodeLine("\xe6\xbc\xa2", out);
-  EXPECT_EQ(Codes(out), (std::vector<char32_t>{U'\u6F22'}));
-  decoder.DecodeLine("\xe6\xbc\xa2\x82\xa0", out);
-  ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(Offsets(out), (std::vector<int>{0, 2, 3}));
-  EXPECT_EQ(out[2].code, U'\u3042');  // あ
+  decoder.DecodeLine("\xc9\xbc \xc9\xbc", out);  // ﾉｼ ﾉｼ, which is also two-byte UTF-8
+  EXPECT_EQ(Codes(out), (std::vector<char32_t>{U'\uFF89', U'\uFF7C', U' ', U'\uFF89', U'\uFF7C'}));
+  decoder.DecodeLine("\xe6\xbc\xa2", out);  // valid UTF-8 for 漢, but two code page 932 characters
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(Offsets(out), (std::vector<int>{0, 2}));
+  EXPECT_NE(out[0].code, U'\u6F22');
 }
 
 TEST(TextDecoderTest, UndecodableBytesBecomeTheReplacementAndDecodingGoesOn) {
@@ -111,16 +86,18 @@ TEST(TextDecoderTest, AnyBytesDecodeWithIncreasingOffsetsInsideTheLine) {
   for (int round = 0; round < 3000; ++round) {
     std::string line(rng() % 40, '\0');
     for (char& ch : line) ch = static_cast<char>(rng() & 0xFF);
-    decoder.DecodeLine(line, out);
-    ASSERT_EQ(out.empty(), line.empty());
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      ASSERT_LT(out[i].offset, static_cast<int>(line.size()));
-      if (i > 0) {
-        ASSERT_GT(out[i].offset, out[i - 1].offset);
+    for (bool utf8 : {false, true}) {
+      decoder.DecodeLine(line, out, utf8);
+      ASSERT_EQ(out.empty(), line.empty());
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        ASSERT_LT(out[i].offset, static_cast<int>(line.size()));
+        if (i > 0) {
+          ASSERT_GT(out[i].offset, out[i - 1].offset);
+        }
       }
-    }
-    if (!out.empty()) {
-      ASSERT_EQ(out[0].offset, 0);
+      if (!out.empty()) {
+        ASSERT_EQ(out[0].offset, 0);
+      }
     }
   }
 }

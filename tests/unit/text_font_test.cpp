@@ -124,8 +124,10 @@ TEST_F(TextFontTest, LineExtentIsTheSumOfTheStrikeAdvances) {
   SIZE size = driver.MeasureText(PictureFont(), line);
   EXPECT_EQ(size.cx, std::accumulate(advances.begin(), advances.end(), 0));
   EXPECT_EQ(size.cy, 16);
-  // The same line saved as UTF-8 measures the same.
-  EXPECT_EQ(driver.MeasureText(PictureFont(), "　 ∧＿∧　（´・ω・）＜ｲ!W?").cx, size.cx);
+  // The same line saved as UTF-8 measures the same with a font that reads UTF-8.
+  LogicalFont utf8 = PictureFont();
+  utf8.utf8 = true;
+  EXPECT_EQ(driver.MeasureText(utf8, "　 ∧＿∧　（´・ω・）＜ｲ!W?").cx, size.cx);
 }
 
 TEST_F(TextFontTest, CellHeightIsTheScaledWindowsAscentAndDescent) {
