@@ -19,6 +19,9 @@ using ShowWnd = CMojieWnd;
 
 // The title by which a later preview instance finds this one.
 constexpr const char* kPreviewTitle = "GravnelPreview";
+// The role of the screen's one preview: a newer instance takes it over, and the older closes,
+// even one that has no window to be found by its title yet.
+constexpr const char* kPreviewRole = "GRAVNEL_PREVIEW";
 
 // Settings mode: the dialog runs modally, and the process ends when it closes.
 BOOL RunSettings() {
@@ -27,16 +30,13 @@ BOOL RunSettings() {
   return FALSE;
 }
 
-// An earlier preview instance is asked to close: the first top-level window with exactly the
-// preview title, and no other.
-void CloseEarlierPreview() {
+// Every earlier preview instance is asked to close: each top-level window with exactly the
+// preview title. Several can be alive when previews start close together.
+void CloseEarlierPreviews() {
   for (HWND hwnd = FindWindowA(nullptr, nullptr); hwnd != 0; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
     char title[256];
     GetWindowTextA(hwnd, title, sizeof title);
-    if (CString(title) == kPreviewTitle) {
-      PostMessageA(hwnd, WM_CLOSE, 0, 0);
-      break;
-    }
+    if (CString(title) == kPreviewTitle) PostMessageA(hwnd, WM_CLOSE, 0, 0);
   }
 }
 
@@ -83,7 +83,13 @@ BOOL CSaverApp::InitInstance() {
     return RunSettings();
   }
 
-  if (preview) CloseEarlierPreview();
+  // The walk comes before the claim: every window it can see then belongs to an instance that
+  // claimed earlier, never to a newer one. The claim comes before the window, and a newer claim
+  // already made means this instance is not the one to stay.
+  if (preview) {
+    CloseEarlierPreviews();
+    if (!AfxClaimDisplayRole(kPreviewRole)) return FALSE;
+  }
 
   ShowWnd* wnd = new (std::nothrow) ShowWnd;
   if (!wnd) return FALSE;

@@ -71,6 +71,7 @@ X11WindowDriver::~X11WindowDriver() {
       XDestroyWindow(m_display, w);
     }
     if (m_blankCursor) XFreeCursor(m_display, m_blankCursor);
+    if (m_roleWindow) XDestroyWindow(m_display, m_roleWindow);
   }
   // A dead connection sends nothing more (Xlib marked it when its I/O failed); closing it still
   // frees what it holds.
@@ -168,6 +169,7 @@ HWND X11WindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
   OwnWindow& own = m_own[w];
   own.visible = visible;
   own.hideCursor = p.hideCursor;
+  if (m_roleLost) m_pending.push_back(WindowEvent{w, WM_CLOSE, 0, 0});
   WatchTermination();
   // A hidden window (the preview instance's timer carrier) is never mapped.
   if (visible) {
@@ -325,6 +327,45 @@ bool X11WindowDriver::PostCloseToForeignWindow(HWND hwnd) {
   return m_errors.CleanSince(before);
 }
 
+bool X11WindowDriver::ClaimRole(const CString& role) {
+  if (m_lost || role.IsEmpty()) return false;
+  m_talked = true;
+  // A manager selection per screen, handed over as X clients hand over a role: the newer owner
+  // takes it with a timestamp of its own, the older sees SelectionClear. A claim whose timestamp
+  // is older than the selection's last change is ignored by the server, so a slower instance
+  // that started to claim earlier cannot win later.
+  CString name;
+  name.Format("%s_S%d", static_cast<LPCTSTR>(role), DefaultScreen(m_display));
+  Atom selection = XInternAtom(m_display, name, False);
+  if (!m_roleWindow) {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.event_mask = PropertyChangeMask;
+    m_roleWindow = XCreateWindow(m_display, DefaultRootWindow(m_display), -1, -1, 1, 1, 0, 0, InputOnly,
+                                 CopyFromParent, CWOverrideRedirect | CWEventMask, &a);
+    if (!m_roleWindow) return false;
+  }
+  // The server's time now: the stamp of an empty append to a property of the owner window.
+  XChangeProperty(m_display, m_roleWindow, selection, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XSync(m_display, False);  // the PropertyNotify comes before the reply that ends the sync
+  XEvent ev;
+  Time stamp = CurrentTime;
+  while (!m_lost && XCheckTypedWindowEvent(m_display, m_roleWindow, PropertyNotify, &ev))
+    if (ev.xproperty.atom == selection) stamp = ev.xproperty.time;
+  if (m_lost || stamp == CurrentTime) return false;
+  XSetSelectionOwner(m_display, selection, m_roleWindow, stamp);
+  if (XGetSelectionOwner(m_display, selection) != m_roleWindow) return false;
+  m_roleSelection = selection;
+  m_roleLost = false;
+  return true;
+}
+
+void X11WindowDriver::LoseRole(std::vector<WindowEvent>& out) {
+  if (m_roleLost) return;
+  m_roleLost = true;
+  for (const auto& [w, own] : m_own) out.push_back(WindowEvent{w, WM_CLOSE, 0, 0});
+}
+
 void X11WindowDriver::TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out) {
   // Input on a cover is input on its full-screen window, at positions relative to that window.
   if (Window owner = CoverOwner(ev.xany.window)) {
@@ -344,6 +385,10 @@ void X11WindowDriver::TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out) 
     }
   }
   switch (ev.type) {
+    case SelectionClear:
+      if (m_roleWindow && ev.xselectionclear.window == m_roleWindow && ev.xselectionclear.selection == m_roleSelection)
+        LoseRole(out);
+      return;
     case ClientMessage:
       if (m_own.count(ev.xclient.window) && ev.xclient.message_type == m_atoms.wmProtocols &&
           static_cast<Atom>(ev.xclient.data.l[0]) == m_atoms.wmDeleteWindow)

@@ -37,6 +37,7 @@ public:
   HWND NextTopLevelWindow(HWND after) override;
   bool GetWindowTitle(HWND hwnd, CString* title) override;
   bool PostCloseToForeignWindow(HWND hwnd) override;
+  bool ClaimRole(const CString& role) override;
   WaitResult WaitForEvents(int timeoutMs, std::vector<WindowEvent>& out) override;
   bool CanAddTimer(HWND hwnd, UINT_PTR id) override;
   void ActivateScreenSaver() override;
@@ -69,6 +70,7 @@ private:
   void TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out);
   void DrainQueued(std::vector<WindowEvent>& out);
   void WatchTermination();
+  void LoseRole(std::vector<WindowEvent>& out);
   Window DrawWindow(HWND target);
   POINT Origin();
 
@@ -91,6 +93,11 @@ private:
   bool m_talked = true;
   RECT m_primary{};  // the primary screen as last asked; input positions are relative to it
   int m_signalFd = -1;
+  // The role this process holds as the owner of a selection: the unmapped window that owns it,
+  // and whether a newer claim has taken it since.
+  Window m_roleWindow = 0;
+  Atom m_roleSelection = 0;
+  bool m_roleLost = false;
 };
 
 }  // namespace fw
