@@ -1,6 +1,6 @@
 // The application's mode selection from the command line (the design's forms and the screen-saver
 // hosts' arguments), the usage and the version, and the preview instance's walk over the
-// top-level windows that closes an earlier preview.
+// top-level windows that closes every earlier preview, and the preview role it takes over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
