@@ -31,12 +31,15 @@ BOOL RunSettings() {
 }
 
 // Every earlier preview instance is asked to close: each top-level window with exactly the
-// preview title. Several can be alive when previews start close together.
+// preview title (several can be alive when previews start close together). Only while this one
+// holds the role: once a newer one has taken it, a window found may be the newer one's.
 void CloseEarlierPreviews() {
   for (HWND hwnd = FindWindowA(nullptr, nullptr); hwnd != 0; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
     char title[256];
     GetWindowTextA(hwnd, title, sizeof title);
-    if (CString(title) == kPreviewTitle) PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    if (!(CString(title) == kPreviewTitle)) continue;
+    if (!AfxHoldsDisplayRole(kPreviewRole)) break;
+    PostMessageA(hwnd, WM_CLOSE, 0, 0);
   }
 }
 
@@ -83,12 +86,11 @@ BOOL CSaverApp::InitInstance() {
     return RunSettings();
   }
 
-  // The walk comes before the claim: every window it can see then belongs to an instance that
-  // claimed earlier, never to a newer one. The claim comes before the window, and a newer claim
-  // already made means this instance is not the one to stay.
+  // The role first, before there is a window: an instance started later that holds it already
+  // means this one is not the one to stay. Then the title walk closes the older ones.
   if (preview) {
-    CloseEarlierPreviews();
     if (!AfxClaimDisplayRole(kPreviewRole)) return FALSE;
+    CloseEarlierPreviews();
   }
 
   ShowWnd* wnd = new (std::nothrow) ShowWnd;

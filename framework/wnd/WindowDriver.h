@@ -57,9 +57,14 @@ public:
   // --- a role of the screen that one process holds at a time, handed from the older to the newer
   // Takes `role` for this process: the process that held it gets WM_CLOSE at each of its windows
   // at its next wait, and so do the windows this one creates after it lost the role in turn.
-  // False when it cannot be had, e.g. a claim made later than this one holds it already. A window
+  // False when it cannot be had: a process that started later holds it, or held it. A window
   // system that shows no other process's windows has no one to hand a role to or from.
   virtual bool ClaimRole(const CString& role) {
+    (void)role;
+    return true;
+  }
+  // Whether this process holds `role` still (no newer claim has taken it).
+  virtual bool HoldsRole(const CString& role) {
     (void)role;
     return true;
   }

@@ -171,6 +171,12 @@ BOOL AfxClaimDisplayRole(LPCSTR role) {
   return d->ClaimRole(CString(role)) ? TRUE : FALSE;
 }
 
+BOOL AfxHoldsDisplayRole(LPCSTR role) {
+  fw::WindowDriver* d = fw::WindowSystem();
+  if (!d || !role || !*role) return FALSE;
+  return d->HoldsRole(CString(role)) ? TRUE : FALSE;
+}
+
 HWND GetWindow(HWND hWnd, UINT uCmd) {
   fw::WindowDriver* d = fw::WindowSystem();
   if (!d) return 0;

@@ -46,6 +46,7 @@ class X11RoleTest : public ::testing::Test {
 protected:
   X11RoleTest() {
     setenv("DISPLAY", server.Display().c_str(), 1);
+    // Within one process, the connection opened later counts as the instance started later.
     older = fw::X11WindowDriver::Open();
     newer = fw::X11WindowDriver::Open();
   }
@@ -59,9 +60,11 @@ TEST_F(X11RoleTest, TheNewerClaimClosesTheOlderHoldersWindowsAndNotItsOwn) {
   HWND a = older->CreateOwnWindow(Hidden()), b = older->CreateOwnWindow(Hidden());
   ASSERT_TRUE(a && b);
   EXPECT_TRUE(ClosesWithin(*older, 3).empty()) << "closed while it still held the role";
+  EXPECT_TRUE(older->HoldsRole(kRole));
   ASSERT_TRUE(newer->ClaimRole(kRole));
   HWND mine = newer->CreateOwnWindow(Hidden());
   ASSERT_TRUE(mine);
+  EXPECT_FALSE(older->HoldsRole(kRole)) << "as soon as the newer one has it, before any event is read";
   EXPECT_EQ(ClosesWithin(*older), (std::vector<HWND>{a, b}));
   EXPECT_TRUE(ClosesWithin(*newer, 3).empty());
 }
@@ -78,19 +81,18 @@ TEST_F(X11RoleTest, AnOlderHolderThatHadNoWindowYetClosesTheWindowItMakesAfterwa
   EXPECT_EQ(ClosesWithin(*older), std::vector<HWND>{late});
 }
 
-TEST_F(X11RoleTest, TheRoleGoesBackAndForthAndOtherRolesAreApart) {
+TEST_F(X11RoleTest, AnInstanceThatStartedEarlierButClaimsLaterCannotTakeTheRole) {
   ASSERT_TRUE(older && newer);
-  ASSERT_TRUE(older->ClaimRole(kRole));
-  ASSERT_TRUE(newer->ClaimRole("GRAVNEL_SOMETHING_ELSE"));
-  HWND a = older->CreateOwnWindow(Hidden());
-  ASSERT_TRUE(a);
-  EXPECT_TRUE(ClosesWithin(*older, 3).empty()) << "another role took this one";
   ASSERT_TRUE(newer->ClaimRole(kRole));
-  EXPECT_EQ(ClosesWithin(*older), std::vector<HWND>{a});
-  ASSERT_TRUE(older->ClaimRole(kRole)) << "a claim made later again";
-  HWND c = newer->CreateOwnWindow(Hidden());
-  ASSERT_TRUE(c);
-  EXPECT_EQ(ClosesWithin(*newer), std::vector<HWND>{c});
+  HWND mine = newer->CreateOwnWindow(Hidden());
+  ASSERT_TRUE(mine);
+  EXPECT_FALSE(older->ClaimRole(kRole)) << "the slower, older instance won";
+  EXPECT_FALSE(older->HoldsRole(kRole));
+  EXPECT_TRUE(newer->HoldsRole(kRole));
+  EXPECT_TRUE(ClosesWithin(*newer, 3).empty()) << "the newer one was closed";
+  // Another role is apart from this one.
+  EXPECT_TRUE(older->ClaimRole("GRAVNEL_SOMETHING_ELSE"));
+  EXPECT_TRUE(newer->HoldsRole(kRole));
 }
 
 // The fault: previews started 10 ms apart into one host left several drawing. However fast they
@@ -106,14 +108,16 @@ TEST(E2ePreviewRace, FiftyPreviewsTenMillisecondsApartLeaveExactlyTheLast) {
   }
   // One limit for all of them, so that a failing run still ends inside the test's time.
   int stillRunning = 0, waited = 0;
+  std::string running;
   for (std::size_t i = 0; i + 1 < previews.size(); ++i) {
     const auto status = previews[i].WaitExit(std::max(0, kExitMs - waited));
     if (!status) waited = kExitMs;
-    if (!status) ++stillRunning;
+    if (!status) ++stillRunning, running += " " + std::to_string(i);
     EXPECT_TRUE(!status || (WIFEXITED(*status) && WEXITSTATUS(*status) == 0))
         << "preview " << i << ": " << DescribeStatus(status);
   }
-  EXPECT_EQ(stillRunning, 0) << "earlier previews still alive";
+  EXPECT_EQ(stillRunning, 0) << "earlier previews still alive, started as number (from 0)" << running
+                             << "; the last: " << DescribeStatus(previews.back().WaitExit(0));
   e2e::ChildProcess& last = previews.back();
   ASSERT_TRUE(s.WaitForWindowTitled(last, "GravnelPreview", kExitMs)) << DescribeStatus(last.WaitExit(0));
   // Only the last is left, so these ticks are its own.

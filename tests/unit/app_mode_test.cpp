@@ -319,16 +319,26 @@ TEST_F(AppPreviewWalk, APreviewWhoseRoleIsTakenClosesBeforeItsNextTick) {
   }
 }
 
-TEST_F(AppPreviewWalk, APreviewThatANewerClaimBeatEndsWithoutAWindow) {
+TEST_F(AppPreviewWalk, APreviewThatANewerOneBeatToTheRoleEndsWithoutAWindowAndClosesNothing) {
   HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
-  HWND older = t.driver.AddForeignWindow("GravnelPreview");
+  t.driver.AddForeignWindow("GravnelPreview");  // may be the newer one's
   t.driver.RefuseClaim("GRAVNEL_PREVIEW");
   EXPECT_FALSE(t.app.InitInstance());
   EXPECT_EQ(t.app.m_pMainWnd, nullptr);
   EXPECT_TRUE(t.driver.OwnWindows().empty());
   EXPECT_EQ(t.app.ExitWithoutLoop(), 0);
-  // The walk came first, so what it could see was older than the newer claim.
-  EXPECT_EQ(t.driver.ForeignCloseRequests(), std::vector<HWND>{older});
+  EXPECT_TRUE(t.driver.ForeignCloseRequests().empty());
+}
+
+TEST_F(AppPreviewWalk, TheWalkClosesNothingOnceANewerPreviewHasTakenTheRole) {
+  // Taken between the claim and the walk: the window the walk finds may be the newer one's.
+  HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
+  t.driver.AddForeignWindow("GravnelPreview");
+  t.driver.TakeRoleAtClaim("GRAVNEL_PREVIEW");
+  ASSERT_TRUE(t.app.InitInstance());
+  EXPECT_TRUE(t.driver.ForeignCloseRequests().empty());
+  EXPECT_EQ(t.app.Run(), 0) << "it closes itself instead";
+  EXPECT_TRUE(t.driver.OwnWindows().empty());
 }
 
 TEST_F(AppLifecycle, FailedCreationReturnsFalseAndLeavesNoWindow) {

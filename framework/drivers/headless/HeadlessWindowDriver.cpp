@@ -135,7 +135,7 @@ bool Remove(std::vector<CString>& list, const CString& role) {
 
 }  // namespace
 
-bool HeadlessWindowDriver::HoldsRole(const CString& role) const {
+bool HeadlessWindowDriver::HoldsRole(const CString& role) {
   return std::find(m_heldRoles.begin(), m_heldRoles.end(), role) != m_heldRoles.end();
 }
 

@@ -36,9 +36,8 @@ public:
   void DestroyForeignWindow(HWND hwnd);
   // Close requests this process sent to foreign windows, in order.
   const std::vector<HWND>& ForeignCloseRequests() const { return m_foreignCloses; }
-  // Roles of the screen (the one preview): whether this process holds one, and the own windows
-  // there were at each claim, in order.
-  bool HoldsRole(const CString& role) const;
+  // Roles of the screen (the one preview; HoldsRole says whether this process holds one): the own
+  // windows there were at each claim, in order.
   const std::vector<std::pair<CString, std::size_t>>& RoleClaims() const { return m_roleClaims; }
   // A newer instance takes the role: every own window gets WM_CLOSE at the next wait, and so do
   // windows made later. With `atClaim`, the next claim succeeds and is taken at once, before the
@@ -84,6 +83,7 @@ public:
   bool GetWindowTitle(HWND hwnd, CString* title) override;
   bool PostCloseToForeignWindow(HWND hwnd) override;
   bool ClaimRole(const CString& role) override;
+  bool HoldsRole(const CString& role) override;
   WaitResult WaitForEvents(int timeoutMs, std::vector<WindowEvent>& out) override;
   bool CanAddTimer(HWND hwnd, UINT_PTR id) override;
   void ActivateScreenSaver() override { ++m_screenSaverActivations; }
