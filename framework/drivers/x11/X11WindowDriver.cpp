@@ -63,12 +63,6 @@ X11WindowDriver::X11WindowDriver(Display* display)
   XColor black{};
   m_blankCursor = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
   XFreePixmap(display, empty);
-  // The owner of the roles this process may claim, never mapped.
-  XSetWindowAttributes a{};
-  a.override_redirect = True;
-  a.event_mask = PropertyChangeMask;
-  m_roleWindow = XCreateWindow(display, root, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent,
-                               CWOverrideRedirect | CWEventMask, &a);
   static unsigned long connections = 0;
   m_start = OwnStart();
   m_start.connection = ++connections;
@@ -298,12 +292,16 @@ void X11WindowDriver::SetWindowTitle(HWND hwnd, const CString& title) {
 
 HWND X11WindowDriver::FirstTopLevelWindow() {
   m_talked = true;
-  return m_lost ? 0 : m_topLevels.First();
+  if (m_lost) return 0;
+  HWND h = m_topLevels.First();
+  return h && h == m_roleWindow ? NextTopLevelWindow(h) : h;
 }
 
 HWND X11WindowDriver::NextTopLevelWindow(HWND after) {
   m_talked = true;
-  return m_lost ? 0 : m_topLevels.Next(after);
+  if (m_lost) return 0;
+  HWND h = m_topLevels.Next(after);
+  return h && h == m_roleWindow ? m_topLevels.Next(h) : h;
 }
 
 bool X11WindowDriver::GetWindowTitle(HWND hwnd, CString* title) {
@@ -352,8 +350,17 @@ Time X11WindowDriver::ServerTimeNow() {
 }
 
 bool X11WindowDriver::ClaimRole(const CString& role) {
-  if (m_lost || role.IsEmpty() || !m_roleWindow) return false;
+  if (m_lost || role.IsEmpty()) return false;
   m_talked = true;
+  if (!m_roleWindow) {
+    // The owner of the roles this process claims: never mapped, and no top-level of its own walk.
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.event_mask = PropertyChangeMask;
+    m_roleWindow = XCreateWindow(m_display, DefaultRootWindow(m_display), -1, -1, 1, 1, 0, 0, InputOnly,
+                                 CopyFromParent, CWOverrideRedirect | CWEventMask, &a);
+    if (!m_roleWindow) return false;
+  }
   // A manager selection per screen, handed over as X clients hand over a role: the newer owner
   // takes it with a timestamp, the older sees SelectionClear. Newer means started later, not
   // claimed later: a slow start must not let an older instance win. The owner's start is read
