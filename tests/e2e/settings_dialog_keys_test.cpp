@@ -122,6 +122,8 @@ TEST_F(E2eSettingsKeys, ALongValueSetIntoAnEditIsShownWhole) {
     ASSERT_EQ(s.Xdotool({"key", "Escape"}), 0);
     ASSERT_TRUE(p.WaitExit(20000)) << "Escape did not close it";
   }
+  RecordProperty("five_digits_px", widths[0]);
+  RecordProperty("ten_digits_px", widths[1]);
   ASSERT_GT(widths[0], 0) << "no highlight found in the ZoomLevel edit";
   EXPECT_GE(widths[1] * 10, widths[0] * 17) << "ten digits " << widths[1] << " px wide, five digits " << widths[0];
 }
