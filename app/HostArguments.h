@@ -16,7 +16,7 @@ enum class HostMode {
 struct HostArguments {
   HostMode mode = HostMode::Ordinary;
   HWND host = 0;
-  // --window-id: the host's settings preview, which closes an earlier preview as "/P" does.
+  // --window-id: the host's settings preview, which closes every earlier preview as "/P" does.
   bool preview = false;
   CString error;
 };

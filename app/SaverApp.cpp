@@ -19,6 +19,9 @@ using ShowWnd = CMojieWnd;
 
 // The title by which a later preview instance finds this one.
 constexpr const char* kPreviewTitle = "GravnelPreview";
+// The role of the screen's one preview: a newer instance takes it over, and the older closes,
+// even one that has no window to be found by its title yet.
+constexpr const char* kPreviewRole = "GRAVNEL_PREVIEW";
 
 // Settings mode: the dialog runs modally, and the process ends when it closes.
 BOOL RunSettings() {
@@ -27,16 +30,16 @@ BOOL RunSettings() {
   return FALSE;
 }
 
-// An earlier preview instance is asked to close: the first top-level window with exactly the
-// preview title, and no other.
-void CloseEarlierPreview() {
+// Every earlier preview instance is asked to close: each top-level window with exactly the
+// preview title (several can be alive when previews start close together). Only while this one
+// holds the role: once a newer one has taken it, a window found may be the newer one's.
+void CloseEarlierPreviews() {
   for (HWND hwnd = FindWindowA(nullptr, nullptr); hwnd != 0; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
     char title[256];
     GetWindowTextA(hwnd, title, sizeof title);
-    if (CString(title) == kPreviewTitle) {
-      PostMessageA(hwnd, WM_CLOSE, 0, 0);
-      break;
-    }
+    if (!(CString(title) == kPreviewTitle)) continue;
+    if (!AfxHoldsDisplayRole(kPreviewRole)) break;
+    PostMessageA(hwnd, WM_CLOSE, 0, 0);
   }
 }
 
@@ -83,7 +86,12 @@ BOOL CSaverApp::InitInstance() {
     return RunSettings();
   }
 
-  if (preview) CloseEarlierPreview();
+  // The role first, before there is a window: an instance started later that holds it already
+  // means this one is not the one to stay. Then the title walk closes the older ones.
+  if (preview) {
+    if (!AfxClaimDisplayRole(kPreviewRole)) return FALSE;
+    CloseEarlierPreviews();
+  }
 
   ShowWnd* wnd = new (std::nothrow) ShowWnd;
   if (!wnd) return FALSE;

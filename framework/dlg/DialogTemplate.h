@@ -68,6 +68,26 @@ struct DialogTemplate {
     return id;
   }
 
+  // Where Tab (forward) or Shift+Tab goes from the control `fromId`: round the tab stops in
+  // template order, past the last to the first and before the first to the last, skipping those
+  // `usable(id)` refuses (disabled, hidden). From no control, the first or the last. kNoItemId
+  // when no tab stop is usable; the control itself when it is the only one.
+  template <class Usable>
+  int NextTabStop(int fromId, bool forward, Usable&& usable) const {
+    const int count = static_cast<int>(items.size());
+    int current = -1;
+    for (int i = 0; i < count && fromId != kNoItemId; ++i)
+      if (items[static_cast<std::size_t>(i)].id == fromId) current = i;
+    for (int step = 1; step <= count; ++step) {
+      const int i = current < 0 ? (forward ? step - 1 : count - step)
+                                : ((current + (forward ? step : -step)) % count + count) % count;
+      const DialogItemTemplate& item = items[static_cast<std::size_t>(i)];
+      if (item.id == kNoItemId || (item.style & item_style::kTabStop) == 0) continue;
+      if (usable(item.id)) return item.id;
+    }
+    return kNoItemId;
+  }
+
   const DialogItemTemplate* FindItem(int itemId) const {
     if (itemId == kNoItemId) return nullptr;
     for (const DialogItemTemplate& item : items)

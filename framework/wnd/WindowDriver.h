@@ -54,6 +54,21 @@ public:
   // A close request to a window of another process (arrives there as WM_CLOSE).
   virtual bool PostCloseToForeignWindow(HWND hwnd) = 0;
 
+  // --- a role of the screen that one process holds at a time, handed from the older to the newer
+  // Takes `role` for this process: the process that held it gets WM_CLOSE at each of its windows
+  // at its next wait, and so do the windows this one creates after it lost the role in turn.
+  // False when it cannot be had: a process that started later holds it, or held it. A window
+  // system that shows no other process's windows has no one to hand a role to or from.
+  virtual bool ClaimRole(const CString& role) {
+    (void)role;
+    return true;
+  }
+  // Whether this process holds `role` still (no newer claim has taken it).
+  virtual bool HoldsRole(const CString& role) {
+    (void)role;
+    return true;
+  }
+
   // --- input
   // Waits at most timeoutMs (0: only what is there already; negative: no limit) for the window
   // system, appending the messages it produced for this process's windows. Ok, or why the loop

@@ -165,6 +165,18 @@ HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName) {
   return 0;
 }
 
+BOOL AfxClaimDisplayRole(LPCSTR role) {
+  fw::WindowDriver* d = fw::WindowSystem();
+  if (!d || !role || !*role) return FALSE;
+  return d->ClaimRole(CString(role)) ? TRUE : FALSE;
+}
+
+BOOL AfxHoldsDisplayRole(LPCSTR role) {
+  fw::WindowDriver* d = fw::WindowSystem();
+  if (!d || !role || !*role) return FALSE;
+  return d->HoldsRole(CString(role)) ? TRUE : FALSE;
+}
+
 HWND GetWindow(HWND hWnd, UINT uCmd) {
   fw::WindowDriver* d = fw::WindowSystem();
   if (!d) return 0;

@@ -38,6 +38,13 @@ int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
 
 // With neither class nor title: the first top-level window, in stacking order from the top.
 HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
+// Makes this process the one holder of `role` on its screen, as a newer instance takes over from
+// an older one: every window of the older process gets WM_CLOSE, also one it has not made yet.
+// FALSE when an instance that started later holds it or held it (or there is no window system).
+BOOL AfxClaimDisplayRole(LPCSTR role);
+// Whether this process still holds `role`: FALSE once a newer instance has taken it.
+BOOL AfxHoldsDisplayRole(LPCSTR role);
+
 // GW_HWNDNEXT: the top-level window below hWnd, 0 at the end of the list. GW_HWNDFIRST: the top.
 HWND GetWindow(HWND hWnd, UINT uCmd);
 

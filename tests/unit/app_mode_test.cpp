@@ -1,6 +1,6 @@
 // The application's mode selection from the command line (the design's forms and the screen-saver
 // hosts' arguments), the usage and the version, and the preview instance's walk over the
-// top-level windows that closes an earlier preview.
+// top-level windows that closes every earlier preview, and the preview role it takes over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -211,7 +211,8 @@ TEST_F(AppSettingsFile, SaverAndPreviewReadTheSettingsFileOfTheConfigurationDire
   }
 }
 
-TEST_F(AppPreviewWalk, ClosesOnlyTheFirstWindowWithExactlyThePreviewTitle) {
+TEST_F(AppPreviewWalk, ClosesEveryWindowWithExactlyThePreviewTitle) {
+  // Previews started close together leave several alive: the newest closes them all.
   HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
   HWND older = t.driver.AddForeignWindow("GravnelPreview");
   t.driver.AddForeignWindow("gravnelpreview");    // case differs
@@ -219,8 +220,7 @@ TEST_F(AppPreviewWalk, ClosesOnlyTheFirstWindowWithExactlyThePreviewTitle) {
   HWND newer = t.driver.AddForeignWindow("GravnelPreview");
   t.driver.AddForeignWindow("Terminal");          // the top of the stacking order
   ASSERT_TRUE(t.app.InitInstance());
-  EXPECT_EQ(t.driver.ForeignCloseRequests(), std::vector<HWND>{newer});
-  (void)older;
+  EXPECT_EQ(t.driver.ForeignCloseRequests(), (std::vector<HWND>{newer, older}));
 }
 
 TEST_F(AppPreviewWalk, WalkEndsAtTheEndOfTheListWhenNoneMatches) {
@@ -264,6 +264,81 @@ TEST_F(AppPreviewWalk, TheNewInstanceIsTitledAfterTheWalkSoItDoesNotCloseItself)
   ASSERT_TRUE(t.app.InitInstance());
   EXPECT_TRUE(t.driver.ForeignCloseRequests().empty());
   EXPECT_EQ(FindWindowA(nullptr, "GravnelPreview"), t.app.m_pMainWnd->m_hWnd);
+}
+
+struct RoleCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool claims;
+};
+void PrintTo(const RoleCase& c, std::ostream* os) { *os << c.name; }
+
+class AppPreviewRole : public ::testing::TestWithParam<RoleCase> {
+protected:
+  CoreTempDir m_dir;
+};
+
+TEST_P(AppPreviewRole, APreviewTakesTheRoleBeforeItHasAWindowAndNoOtherModeDoes) {
+  HeadlessApp<CSaverApp> t(GetParam().args);
+  t.app.SetHostWindowText("0x4242");
+  ASSERT_TRUE(t.app.InitApplication());
+  ASSERT_TRUE(t.app.InitInstance());
+  using Claims = std::vector<std::pair<CString, std::size_t>>;
+  if (GetParam().claims) {
+    EXPECT_EQ(t.driver.RoleClaims(), (Claims{{CString("GRAVNEL_PREVIEW"), 0u}})) << "claimed late, or not once";
+    EXPECT_TRUE(t.driver.HoldsRole("GRAVNEL_PREVIEW"));
+  } else {
+    EXPECT_TRUE(t.driver.RoleClaims().empty()) << "one host instance per monitor: none may end another";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, AppPreviewRole,
+    ::testing::Values(RoleCase{"SlashP", {"gravnel", "/P", "0"}, true},
+                      RoleCase{"WindowId", {"gravnel", "--window-id", "0x4242"}, true},
+                      RoleCase{"Saver", {"gravnel", "/S"}, false},
+                      RoleCase{"Root", {"gravnel", "--root"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppPreviewWalk, APreviewWhoseRoleIsTakenClosesBeforeItsNextTick) {
+  // Taken while it runs, or at once after its claim, before it had a window to be found by.
+  for (bool beforeItsWindow : {false, true}) {
+    HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
+    if (beforeItsWindow) t.driver.TakeRoleAtClaim("GRAVNEL_PREVIEW");
+    ASSERT_TRUE(t.app.InitInstance()) << beforeItsWindow;
+    if (!beforeItsWindow) {
+      t.AdvanceAndPump(250);
+      ASSERT_EQ(t.driver.OwnWindows().size(), 1u) << "it closed with its role still held";
+      t.driver.TakeRoleElsewhere("GRAVNEL_PREVIEW");
+    }
+    const std::int64_t taken = t.driver.NowMs();
+    EXPECT_EQ(t.app.Run(), 0) << beforeItsWindow;
+    EXPECT_TRUE(t.driver.OwnWindows().empty()) << beforeItsWindow;
+    EXPECT_EQ(t.app.m_pMainWnd, nullptr) << beforeItsWindow;
+    EXPECT_LT(t.driver.NowMs() - taken, 100) << "it ticked on after losing the role; " << beforeItsWindow;
+  }
+}
+
+TEST_F(AppPreviewWalk, APreviewThatANewerOneBeatToTheRoleEndsWithoutAWindowAndClosesNothing) {
+  HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
+  t.driver.AddForeignWindow("GravnelPreview");  // may be the newer one's
+  t.driver.RefuseClaim("GRAVNEL_PREVIEW");
+  EXPECT_FALSE(t.app.InitInstance());
+  EXPECT_EQ(t.app.m_pMainWnd, nullptr);
+  EXPECT_TRUE(t.driver.OwnWindows().empty());
+  EXPECT_EQ(t.app.ExitWithoutLoop(), 0);
+  EXPECT_TRUE(t.driver.ForeignCloseRequests().empty());
+}
+
+TEST_F(AppPreviewWalk, TheWalkClosesNothingOnceANewerPreviewHasTakenTheRole) {
+  // Taken between the claim and the walk: the window the walk finds may be the newer one's.
+  HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
+  t.driver.AddForeignWindow("GravnelPreview");
+  t.driver.TakeRoleAtClaim("GRAVNEL_PREVIEW");
+  ASSERT_TRUE(t.app.InitInstance());
+  EXPECT_TRUE(t.driver.ForeignCloseRequests().empty());
+  EXPECT_EQ(t.app.Run(), 0) << "it closes itself instead";
+  EXPECT_TRUE(t.driver.OwnWindows().empty());
 }
 
 TEST_F(AppLifecycle, FailedCreationReturnsFalseAndLeavesNoWindow) {

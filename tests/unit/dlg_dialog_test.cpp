@@ -217,4 +217,49 @@ TEST(FileDialog, SingleSelectionKeepsTheFirstPath) {
   EXPECT_EQ(pos, 0);
 }
 
+// Tab and Shift+Tab go round: past the last tab stop to the first, before the first to the last,
+// past hidden and disabled controls and the label that is no tab stop.
+TEST(DialogTab, GoesRoundTheUsableTabStopsBothWays) {
+  struct Press {
+    bool back;
+    int focus;
+  };
+  const std::vector<Press> presses = {
+      {false, 32}, {false, 33}, {false, 1}, {false, 2}, {false, 31},  // past Cancel to the list
+      {true, 2},  {true, 1},   {true, 33}, {true, 32}, {true, 31},  {true, 2},  // before the list to Cancel
+  };
+  HeadlessDialogs dialogs;
+  BaseDlg dlg;
+  dialogs.driver.SetScript([&](fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+    ASSERT_EQ(d.FocusedItem(h), 31);
+    for (std::size_t i = 0; i < presses.size(); ++i) {
+      d.PressTab(h, presses[i].back);
+      EXPECT_EQ(d.FocusedItem(h), presses[i].focus) << "press " << i << (presses[i].back ? " Shift+Tab" : " Tab");
+    }
+    // Cancel disabled: OK is the last usable one, in both directions.
+    d.EnableItem(h, 2, false);
+    d.SetFocus(h, 1);
+    d.PressTab(h);
+    EXPECT_EQ(d.FocusedItem(h), 31);
+    d.PressTab(h, true);
+    EXPECT_EQ(d.FocusedItem(h), 1);
+    d.PressEscape(h);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST(DialogTab, TheRuleFromNoControlWithOneOrNoUsableTabStop) {
+  auto all = [](int) { return true; };
+  auto none = [](int) { return false; };
+  auto onlyOk = [](int id) { return id == 1; };
+  EXPECT_EQ(kTemplate.NextTabStop(fw::kNoItemId, true, all), 30) << "from nowhere, forward: the first";
+  EXPECT_EQ(kTemplate.NextTabStop(fw::kNoItemId, false, all), 2) << "from nowhere, back: the last";
+  EXPECT_EQ(kTemplate.NextTabStop(12345, true, all), 30) << "an id that is no control counts as nowhere";
+  EXPECT_EQ(kTemplate.NextTabStop(2, true, all), 30);
+  EXPECT_EQ(kTemplate.NextTabStop(30, false, all), 2);
+  EXPECT_EQ(kTemplate.NextTabStop(1, true, onlyOk), 1) << "the only usable one keeps the focus";
+  EXPECT_EQ(kTemplate.NextTabStop(31, false, onlyOk), 1);
+  EXPECT_EQ(kTemplate.NextTabStop(31, true, none), fw::kNoItemId);
+}
+
 }  // namespace

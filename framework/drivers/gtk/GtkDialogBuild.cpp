@@ -54,28 +54,33 @@ std::string DialogCss(const std::string& family, int pointSize) {
 
 int Scale(int units, int base, int divisor) { return (units * base + divisor / 2) / divisor; }
 
-// Tab and Shift+Tab go through the controls in the template's order, skipping those that are
-// disabled or hidden, as on the platform; GTK's own Tab would also walk a list's rows.
+// Tab and Shift+Tab go round the controls in the template's order, past the last to the first,
+// skipping those that are disabled or hidden, as on the platform; GTK's own Tab would also walk a
+// list's rows, and stop at the ends.
 void MoveFocus(GtkDialogDriver::Dialog* dialog, GtkWidget* focus, bool forward) {
-  const auto& items = dialog->resource->items;
-  const int count = static_cast<int>(items.size());
-  int current = -1;
-  for (int i = 0; i < count && focus; ++i) {
-    auto it = dialog->controls.find(items[static_cast<std::size_t>(i)].id);
-    if (it == dialog->controls.end()) continue;
-    GtkWidget* w = it->second->widget;
-    if (focus == w || gtk_widget_is_ancestor(focus, w)) current = i;
-  }
-  for (int step = 1; step <= count; ++step) {
-    int i = current < 0 ? (forward ? step - 1 : count - step) : (current + (forward ? step : -step) + count) % count;
-    const DialogItemTemplate& item = items[static_cast<std::size_t>(i)];
-    if (item.id == kNoItemId || (item.style & item_style::kTabStop) == 0) continue;
+  const DialogTemplate& resource = *dialog->resource;
+  int from = kNoItemId;
+  for (const DialogItemTemplate& item : resource.items) {
     auto it = dialog->controls.find(item.id);
-    if (it == dialog->controls.end()) continue;
+    if (it == dialog->controls.end() || !focus) continue;
     GtkWidget* w = it->second->widget;
-    if (!gtk_widget_get_visible(w) || !gtk_widget_is_sensitive(w)) continue;
-    dialog->driver->SetFocus(dialog->handle, item.id);
-    return;
+    if (focus == w || gtk_widget_is_ancestor(focus, w)) from = item.id;
+  }
+  auto usable = [dialog](int id) {
+    auto it = dialog->controls.find(id);
+    if (it == dialog->controls.end()) return false;
+    GtkWidget* w = it->second->widget;
+    return gtk_widget_get_visible(w) && gtk_widget_is_sensitive(w);
+  };
+  // A control that does not take the focus after all is passed by, as a disabled one is.
+  for (std::size_t tries = 0; tries < resource.items.size(); ++tries) {
+    const int next = resource.NextTabStop(from, forward, usable);
+    if (next == kNoItemId) return;
+    dialog->driver->SetFocus(dialog->handle, next);
+    GtkWidget* now = gtk_window_get_focus(GTK_WINDOW(dialog->window));
+    GtkWidget* target = dialog->controls[next]->widget;
+    if (now && (now == target || gtk_widget_is_ancestor(now, target))) return;
+    from = next;
   }
 }
 
@@ -248,6 +253,8 @@ void GtkDialogDriver::BuildControls(Dialog& dialog, GtkWidget* fixed, int baseX,
           GtkWidget* list = gtk_list_box_new();
           gtk_list_box_set_selection_mode(GTK_LIST_BOX(list), GTK_SELECTION_SINGLE);
           gtk_list_box_set_activate_on_single_click(GTK_LIST_BOX(list), FALSE);
+          // An empty list still takes the focus, as on the platform; with rows a row holds it.
+          gtk_widget_set_can_focus(list, TRUE);
           widget = gtk_scrolled_window_new(nullptr, nullptr);
           gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget), GTK_POLICY_AUTOMATIC,
                                          (item.style & item_style::kVScroll) ? GTK_POLICY_ALWAYS : GTK_POLICY_AUTOMATIC);

@@ -6,6 +6,8 @@
 
 #include "framework/drivers/gtk/GtkDialogDriver.h"
 
+#include <algorithm>
+
 // Last, for GLib's TRUE and FALSE macros.
 #include <gtk/gtk.h>
 
@@ -114,8 +116,13 @@ void GtkDialogDriver::SetItemText(DialogHandle handle, int id, const CString& te
   if (!c) return;
   Quiet quiet(c->dialog);
   const std::string utf8 = Cp932ToUtf8(text);
-  if (GTK_IS_ENTRY(c->inner)) gtk_entry_set_text(GTK_ENTRY(c->inner), utf8.c_str());
-  else if (GTK_IS_BUTTON(c->inner)) gtk_button_set_label(GTK_BUTTON(c->inner), utf8.c_str());
+  if (GTK_IS_ENTRY(c->inner)) {
+    gtk_entry_set_text(GTK_ENTRY(c->inner), utf8.c_str());
+    // A value set into an edit shows whole: a longer one than its box widens it (the place
+    // stays), a shorter one gives it back its template width. Typing scrolls, as before.
+    const glong chars = g_utf8_strlen(utf8.c_str(), -1);
+    gtk_entry_set_width_chars(GTK_ENTRY(c->inner), static_cast<gint>(std::clamp<glong>(chars, 1, 256)));
+  } else if (GTK_IS_BUTTON(c->inner)) gtk_button_set_label(GTK_BUTTON(c->inner), utf8.c_str());
   else if (GTK_IS_LABEL(c->inner)) gtk_label_set_text(GTK_LABEL(c->inner), utf8.c_str());
 }
 

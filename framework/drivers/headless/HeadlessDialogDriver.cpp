@@ -103,6 +103,14 @@ void HeadlessDialogDriver::SelectRow(DialogHandle handle, int id, int row) {
   Find(handle)->events->OnControlNotify(id, LBN_SELCHANGE);
 }
 
+void HeadlessDialogDriver::PressTab(DialogHandle handle, bool back) {
+  Dialog* dialog = Find(handle);
+  if (!dialog || !dialog->running) return;
+  const int from = FindControl(handle, dialog->focus) ? dialog->focus : kNoItemId;
+  const int next = dialog->resource->NextTabStop(from, !back, [&](int id) { return Usable(handle, id); });
+  if (next != kNoItemId) SetFocus(handle, next);
+}
+
 void HeadlessDialogDriver::PressEnter(DialogHandle handle) {
   Dialog* dialog = Find(handle);
   if (!dialog || !dialog->running) return;

@@ -41,6 +41,8 @@ public:
   void Click(DialogHandle dialog, int id);  // a check box toggles first
   void Type(DialogHandle dialog, int id, const CString& text);  // replaces an edit's text
   void SelectRow(DialogHandle dialog, int id, int row);  // -1: the user cleared the selection
+  // Tab (Shift+Tab with `back`): the focus goes round the usable tab stops, as on the platform.
+  void PressTab(DialogHandle dialog, bool back = false);
   void PressEnter(DialogHandle dialog);
   void PressEscape(DialogHandle dialog);
 

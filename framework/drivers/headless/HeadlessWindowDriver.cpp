@@ -124,8 +124,45 @@ bool HeadlessWindowDriver::PostCloseToForeignWindow(HWND hwnd) {
   return true;
 }
 
+namespace {
+
+bool Remove(std::vector<CString>& list, const CString& role) {
+  auto it = std::find(list.begin(), list.end(), role);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+}  // namespace
+
+bool HeadlessWindowDriver::HoldsRole(const CString& role) {
+  return std::find(m_heldRoles.begin(), m_heldRoles.end(), role) != m_heldRoles.end();
+}
+
+bool HeadlessWindowDriver::ClaimRole(const CString& role) {
+  if (role.IsEmpty()) return false;
+  m_roleClaims.emplace_back(role, OwnWindows().size());
+  if (Remove(m_refusedClaims, role)) return false;
+  if (!HoldsRole(role)) m_heldRoles.push_back(role);
+  if (Remove(m_takeAtClaim, role)) TakeRoleElsewhere(role);
+  return true;
+}
+
+void HeadlessWindowDriver::TakeRoleElsewhere(const CString& role) {
+  if (Remove(m_heldRoles, role)) m_roleLost = true;
+}
+
 WaitResult HeadlessWindowDriver::WaitForEvents(int timeoutMs, std::vector<WindowEvent>& out) {
   if (m_endWith != WaitResult::Ok) return m_endWith;
+  if (m_roleLost) {
+    std::size_t before = out.size();
+    for (HWND h : OwnWindows())
+      if (std::find(m_closedForRole.begin(), m_closedForRole.end(), h) == m_closedForRole.end()) {
+        m_closedForRole.push_back(h);
+        out.push_back(WindowEvent{h, WM_CLOSE, 0, 0});
+      }
+    if (out.size() > before) return WaitResult::Ok;
+  }
   if (timeoutMs != 0 && ++m_waits > m_waitBudget) return WaitResult::ConnectionLost;
   // Virtual time: a wait jumps to the first scripted input or to the end of the timeout.
   std::int64_t until = m_now + std::max(timeoutMs, 0);

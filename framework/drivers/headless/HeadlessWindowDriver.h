@@ -36,6 +36,15 @@ public:
   void DestroyForeignWindow(HWND hwnd);
   // Close requests this process sent to foreign windows, in order.
   const std::vector<HWND>& ForeignCloseRequests() const { return m_foreignCloses; }
+  // Roles of the screen (the one preview; HoldsRole says whether this process holds one): the own
+  // windows there were at each claim, in order.
+  const std::vector<std::pair<CString, std::size_t>>& RoleClaims() const { return m_roleClaims; }
+  // A newer instance takes the role: every own window gets WM_CLOSE at the next wait, and so do
+  // windows made later. With `atClaim`, the next claim succeeds and is taken at once, before the
+  // claimer has a window; `refuseClaim` makes the next claim fail (a newer one holds it already).
+  void TakeRoleElsewhere(const CString& role);
+  void TakeRoleAtClaim(const CString& role) { m_takeAtClaim.push_back(role); }
+  void RefuseClaim(const CString& role) { m_refusedClaims.push_back(role); }
   // Input the window system reports at the next wait, or when the clock reaches atMs.
   void Inject(const WindowEvent& e) { InjectAt(m_now, e); }
   void InjectAt(std::int64_t atMs, const WindowEvent& e);
@@ -73,6 +82,8 @@ public:
   HWND NextTopLevelWindow(HWND after) override;
   bool GetWindowTitle(HWND hwnd, CString* title) override;
   bool PostCloseToForeignWindow(HWND hwnd) override;
+  bool ClaimRole(const CString& role) override;
+  bool HoldsRole(const CString& role) override;
   WaitResult WaitForEvents(int timeoutMs, std::vector<WindowEvent>& out) override;
   bool CanAddTimer(HWND hwnd, UINT_PTR id) override;
   void ActivateScreenSaver() override { ++m_screenSaverActivations; }
@@ -109,6 +120,11 @@ private:
   bool m_pointerVisible = true;
   int m_pointerCalls = 0;
   std::vector<RECT> m_presented;
+  std::vector<CString> m_heldRoles;
+  std::vector<std::pair<CString, std::size_t>> m_roleClaims;
+  std::vector<CString> m_takeAtClaim, m_refusedClaims;
+  bool m_roleLost = false;  // every own window is closed at the next wait
+  std::vector<HWND> m_closedForRole;
 };
 
 }  // namespace fw

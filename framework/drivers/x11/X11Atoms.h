@@ -13,6 +13,8 @@ struct X11Atoms {
   Atom netWmName;
   Atom netWmPid;
   Atom utf8String;
+  Atom gravnelStamp;    // a property of our own, changed only to learn the server's time
+  Atom gravnelStarted;  // when the process that owns a role started: its claims are ordered by it
 };
 
 }  // namespace fw

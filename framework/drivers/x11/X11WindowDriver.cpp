@@ -5,12 +5,14 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/signalfd.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "framework/drivers/x11/X11Input.h"
@@ -61,6 +63,9 @@ X11WindowDriver::X11WindowDriver(Display* display)
   XColor black{};
   m_blankCursor = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
   XFreePixmap(display, empty);
+  static unsigned long connections = 0;
+  m_start = OwnStart();
+  m_start.connection = ++connections;
 }
 
 X11WindowDriver::~X11WindowDriver() {
@@ -71,6 +76,7 @@ X11WindowDriver::~X11WindowDriver() {
       XDestroyWindow(m_display, w);
     }
     if (m_blankCursor) XFreeCursor(m_display, m_blankCursor);
+    if (m_roleWindow) XDestroyWindow(m_display, m_roleWindow);
   }
   // A dead connection sends nothing more (Xlib marked it when its I/O failed); closing it still
   // frees what it holds.
@@ -168,6 +174,7 @@ HWND X11WindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
   OwnWindow& own = m_own[w];
   own.visible = visible;
   own.hideCursor = p.hideCursor;
+  if (m_roleLost) m_pending.push_back(WindowEvent{w, WM_CLOSE, 0, 0});
   WatchTermination();
   // A hidden window (the preview instance's timer carrier) is never mapped.
   if (visible) {
@@ -285,12 +292,16 @@ void X11WindowDriver::SetWindowTitle(HWND hwnd, const CString& title) {
 
 HWND X11WindowDriver::FirstTopLevelWindow() {
   m_talked = true;
-  return m_lost ? 0 : m_topLevels.First();
+  if (m_lost) return 0;
+  HWND h = m_topLevels.First();
+  return h && h == m_roleWindow ? NextTopLevelWindow(h) : h;
 }
 
 HWND X11WindowDriver::NextTopLevelWindow(HWND after) {
   m_talked = true;
-  return m_lost ? 0 : m_topLevels.Next(after);
+  if (m_lost) return 0;
+  HWND h = m_topLevels.Next(after);
+  return h && h == m_roleWindow ? m_topLevels.Next(h) : h;
 }
 
 bool X11WindowDriver::GetWindowTitle(HWND hwnd, CString* title) {
@@ -325,6 +336,119 @@ bool X11WindowDriver::PostCloseToForeignWindow(HWND hwnd) {
   return m_errors.CleanSince(before);
 }
 
+Time X11WindowDriver::ServerTimeNow() {
+  if (m_lost || !m_roleWindow) return CurrentTime;
+  // The stamp of an empty append to a property of our own window; its PropertyNotify comes
+  // before the reply that ends the sync.
+  XChangeProperty(m_display, m_roleWindow, m_atoms.gravnelStamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XSync(m_display, False);
+  XEvent ev;
+  Time stamp = CurrentTime;
+  while (!m_lost && XCheckTypedWindowEvent(m_display, m_roleWindow, PropertyNotify, &ev))
+    if (ev.xproperty.atom == m_atoms.gravnelStamp) stamp = ev.xproperty.time;
+  return m_lost ? CurrentTime : stamp;
+}
+
+bool X11WindowDriver::ClaimRole(const CString& role) {
+  if (m_lost || role.IsEmpty()) return false;
+  m_talked = true;
+  if (!m_roleWindow) {
+    // The owner of the roles this process claims: never mapped, and no top-level of its own walk.
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.event_mask = PropertyChangeMask;
+    m_roleWindow = XCreateWindow(m_display, DefaultRootWindow(m_display), -1, -1, 1, 1, 0, 0, InputOnly,
+                                 CopyFromParent, CWOverrideRedirect | CWEventMask, &a);
+    if (!m_roleWindow) return false;
+  }
+  // A manager selection per screen, handed over as X clients hand over a role: the newer owner
+  // takes it with a timestamp, the older sees SelectionClear. Newer means started later, not
+  // claimed later: a slow start must not let an older instance win. The owner's start is read
+  // and the selection taken with the server grabbed, so no claim comes in between.
+  CString name;
+  name.Format("%s_S%d", static_cast<LPCTSTR>(role), DefaultScreen(m_display));
+  Atom selection = XInternAtom(m_display, name, False);
+  const StartKey mine = m_start;
+  long value[4] = {static_cast<long>(mine.ticks >> 32), static_cast<long>(mine.ticks & 0xFFFFFFFFu),
+                   static_cast<long>(mine.pid), static_cast<long>(mine.connection)};
+  XChangeProperty(m_display, m_roleWindow, m_atoms.gravnelStarted, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(value), 4);
+  XGrabServer(m_display);
+  bool newerHolds = false;
+  Window owner = XGetSelectionOwner(m_display, selection);
+  if (owner != None && owner != m_roleWindow) {
+    StartKey theirs{};
+    newerHolds = ReadStart(owner, &theirs) && mine < theirs;
+  }
+  if (!newerHolds) {
+    const Time stamp = ServerTimeNow();
+    if (stamp != CurrentTime) XSetSelectionOwner(m_display, selection, m_roleWindow, stamp);
+  }
+  XUngrabServer(m_display);
+  XFlush(m_display);  // the grab must end now, whatever the answer
+  const bool held = !newerHolds && XGetSelectionOwner(m_display, selection) == m_roleWindow;
+  if (m_lost || !held) return false;
+  m_roleSelection = selection;
+  m_roleLost = false;
+  return true;
+}
+
+X11WindowDriver::StartKey X11WindowDriver::OwnStart() {
+  // The kernel's start of this process in clock ticks since boot, field 22 of /proc/self/stat;
+  // within one tick, process ids are handed out in the order processes start.
+  StartKey key{0, static_cast<unsigned long>(getpid())};
+  char buf[1024] = {};
+  int fd = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return key;
+  ssize_t n = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  if (n <= 0) return key;
+  buf[n] = '\0';
+  const char* p = std::strrchr(buf, ')');  // the name may hold spaces and parentheses
+  if (!p) return key;
+  // After the name come fields 3, 4, ...: field 22 is the 20th of them.
+  for (int field = 3; field < 22 && p; ++field) p = std::strchr(p + 1, ' ');
+  if (p) key.ticks = std::strtoull(p + 1, nullptr, 10);
+  return key;
+}
+
+bool X11WindowDriver::ReadStart(Window owner, StartKey* key) {
+  unsigned long before = m_errors.Count();
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(m_display, owner, m_atoms.gravnelStarted, 0, 4, False, XA_CARDINAL, &type,
+                                        &format, &count, &after, &data);
+  bool ok = status == Success && type == XA_CARDINAL && format == 32 && count == 4 && data;
+  if (ok) {
+    const long* v = reinterpret_cast<const long*>(data);
+    key->ticks = (static_cast<unsigned long long>(v[0] & 0xFFFFFFFF) << 32) | static_cast<unsigned long>(v[1] & 0xFFFFFFFF);
+    key->pid = static_cast<unsigned long>(v[2] & 0xFFFFFFFF);
+    key->connection = static_cast<unsigned long>(v[3] & 0xFFFFFFFF);
+  }
+  if (data) XFree(data);
+  // An owner that is gone (or not one of ours) holds nothing newer.
+  return ok && m_errors.CleanSince(before);
+}
+
+bool X11WindowDriver::HoldsRole(const CString& role) {
+  if (m_lost || !m_roleSelection || m_roleLost || role.IsEmpty()) return false;
+  m_talked = true;
+  CString name;
+  name.Format("%s_S%d", static_cast<LPCTSTR>(role), DefaultScreen(m_display));
+  // The atom exists already when this process claimed it; asked for the owner, the server answers
+  // for now, also when a SelectionClear is still on its way.
+  Atom selection = XInternAtom(m_display, name, True);
+  return selection == m_roleSelection && XGetSelectionOwner(m_display, selection) == m_roleWindow;
+}
+
+void X11WindowDriver::LoseRole(std::vector<WindowEvent>& out) {
+  if (m_roleLost) return;
+  m_roleLost = true;
+  for (const auto& [w, own] : m_own) out.push_back(WindowEvent{w, WM_CLOSE, 0, 0});
+}
+
 void X11WindowDriver::TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out) {
   // Input on a cover is input on its full-screen window, at positions relative to that window.
   if (Window owner = CoverOwner(ev.xany.window)) {
@@ -344,6 +468,10 @@ void X11WindowDriver::TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out) 
     }
   }
   switch (ev.type) {
+    case SelectionClear:
+      if (m_roleWindow && ev.xselectionclear.window == m_roleWindow && ev.xselectionclear.selection == m_roleSelection)
+        LoseRole(out);
+      return;
     case ClientMessage:
       if (m_own.count(ev.xclient.window) && ev.xclient.message_type == m_atoms.wmProtocols &&
           static_cast<Atom>(ev.xclient.data.l[0]) == m_atoms.wmDeleteWindow)

@@ -37,6 +37,8 @@ public:
   HWND NextTopLevelWindow(HWND after) override;
   bool GetWindowTitle(HWND hwnd, CString* title) override;
   bool PostCloseToForeignWindow(HWND hwnd) override;
+  bool ClaimRole(const CString& role) override;
+  bool HoldsRole(const CString& role) override;
   WaitResult WaitForEvents(int timeoutMs, std::vector<WindowEvent>& out) override;
   bool CanAddTimer(HWND hwnd, UINT_PTR id) override;
   void ActivateScreenSaver() override;
@@ -69,6 +71,22 @@ private:
   void TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out);
   void DrainQueued(std::vector<WindowEvent>& out);
   void WatchTermination();
+  void LoseRole(std::vector<WindowEvent>& out);
+  Time ServerTimeNow();
+  // When a process started, as the kernel counts it, and which of its connections this is; a
+  // later start is the greater key.
+  struct StartKey {
+    unsigned long long ticks = 0;
+    unsigned long pid = 0;
+    unsigned long connection = 0;
+    bool operator<(const StartKey& o) const {
+      if (ticks != o.ticks) return ticks < o.ticks;
+      return pid != o.pid ? pid < o.pid : connection < o.connection;
+    }
+  };
+  static StartKey OwnStart();
+  StartKey m_start;
+  bool ReadStart(Window owner, StartKey* key);
   Window DrawWindow(HWND target);
   POINT Origin();
 
@@ -91,6 +109,11 @@ private:
   bool m_talked = true;
   RECT m_primary{};  // the primary screen as last asked; input positions are relative to it
   int m_signalFd = -1;
+  // The role this process holds as the owner of a selection: the unmapped window that owns it
+  // and carries when this process started, and whether a newer claim has taken it since.
+  Window m_roleWindow = 0;
+  Atom m_roleSelection = 0;
+  bool m_roleLost = false;
 };
 
 }  // namespace fw
