@@ -1,6 +1,7 @@
 // DrawMojie itself on the headless back end, with random picture lines, zooms, settings, screen
-// and preview sizes: the screen holds only the picture's two colours, the picture lands only
-// inside its placement, and nothing is written outside the screen's store (ASan).
+// and preview sizes: the screen holds only the picture's two colours (and their AND where a
+// shrink meets both), the picture lands only inside its placement, and nothing is written
+// outside the screen's store (ASan).
 // Cost cap: bitmaps above 8 Mi pixels but within the 64 Mi-pixel limit are skipped (their fill
 // and stretch alone take longer than an iteration should); those beyond the limit still run,
 // as they are refused without an allocation.
@@ -147,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int x = 0; x < screenW; ++x) {
       const std::uint32_t px = w->pixels[static_cast<std::size_t>(y) * screenW + x];
       const bool inside = p.draw && x >= x0 && x < x1 && y >= y0 && y < y1;
-      if (px != ground && (!inside || px != ink)) std::abort();
+      // A shrink ANDs the pixels it covers, so where ink and ground meet it gives their AND.
+      if (px != ground && (!inside || (px != ink && px != (ink & ground)))) std::abort();
     }
 
   show->DestroyWindow();
