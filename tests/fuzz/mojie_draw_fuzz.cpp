@@ -83,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   s.bottomMargin = in.Take<std::int32_t>();
   std::string picture;
   for (int i = 0; i < repeat; ++i) picture += body;
+  // The show's text is a C string: the model must see what it sees, up to the first NUL.
+  picture.resize(std::min(picture.size(), picture.find('\0')));
 
   // The bitmap DrawMojie will ask for, from the stand-in's fixed advance and cell.
   std::int64_t lines = 0, widest = 0;
