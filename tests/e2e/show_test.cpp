@@ -97,6 +97,9 @@ TEST_P(E2eShowPresenting, PictureColoursCentredWhereTheArithmeticSays) {
   auto saver = s.Start({"/S"});
   ASSERT_TRUE(s.WaitForMappedWindowOf(saver)) << DescribeStatus(saver.WaitExit(0));
   ASSERT_TRUE(WaitForPixel(s, 0, 0, kRed)) << "the picture's background never showed";
+  // Xlib sends a large XPutImage as bands of at most 256 KB, top first: the last band's corner
+  // tells that the whole first frame has arrived.
+  ASSERT_TRUE(WaitForPixel(s, 639, 479, kRed)) << "the first frame never arrived whole";
 
   // The same engine measures and draws the lines, so the test knows the bitmap and its ink.
   fw::FreeTypeTextDriver engine;
