@@ -5,6 +5,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#ifdef _WIN32
+// On Windows the platform's own types, handles and functions are the framework's: our classes
+// wrap them there, and the names below are what the other back ends supply.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef STRICT
+#define STRICT
+#endif
+#include <windows.h>
+#include <commdlg.h>
+
+using LPCTSTR = const char*;  // the system is written for the ANSI code page
+static_assert(sizeof(BOOL) == 4 && sizeof(LONG) == 4 && sizeof(COLORREF) == 4);
+#else
+
 using BOOL = std::int32_t;
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
@@ -53,3 +69,4 @@ constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF)
 constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
 
 static_assert(sizeof(BOOL) == 4 && sizeof(LONG) == 4 && sizeof(COLORREF) == 4);
+#endif  // _WIN32

@@ -4,6 +4,8 @@
 
 #include "framework/core/Types.h"
 
+// The platform's own on Windows.
+#ifndef _WIN32
 // Dialog results and the ids of the OK and Cancel buttons.
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
@@ -38,3 +40,4 @@ inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 inline constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
 inline constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 inline constexpr DWORD OFN_EXPLORER = 0x00080000;
+#endif  // _WIN32

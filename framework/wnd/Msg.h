@@ -3,6 +3,8 @@
 
 #include "framework/core/Types.h"
 
+// The platform's own on Windows.
+#ifndef _WIN32
 struct MSG {
   HWND hwnd = 0;
   UINT message = 0;
@@ -14,3 +16,4 @@ struct MSG {
 
 // A timer's callback; the system passes none, so WM_TIMER reaches the window's handler.
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+#endif  // _WIN32

@@ -4,6 +4,8 @@
 
 #include "framework/core/Types.h"
 
+// The platform's own on Windows.
+#ifndef _WIN32
 // Messages
 inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_CREATE = 0x0001;
@@ -77,6 +79,8 @@ constexpr LPARAM MAKELPARAM(int lo, int hi) {
                                                         ((static_cast<std::uint32_t>(hi) & 0xFFFF) << 16)));
 }
 constexpr WPARAM MAKEWPARAM(int lo, int hi) { return static_cast<WPARAM>(MAKELPARAM(lo, hi)); }
+#endif  // _WIN32
+
 // Signed coordinates packed into an lParam, as mouse messages carry them.
 constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lp))); }
 constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lp))); }

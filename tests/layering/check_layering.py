@@ -44,6 +44,10 @@ HEADER_RULES = [
     ("fontconfig", r"<fontconfig/", ["framework/text/**"], PRODUCT, []),
     ("iconv", r"<iconv\.h>", ["framework/core/IconvConverter.cpp"], PRODUCT, []),
     ("intrinsics", r"<\w*intrin\.h>", ["**/*.cpp"], EVERYTHING, []),
+    # On Windows the platform's types are the framework's own (core/Types.h); its calls stay in
+    # drivers/win32 and the Windows test programs.
+    ("windows", r"<(windows|windowsx|commdlg|winuser|wingdi|winbase|shellapi|shlobj|objbase|mmsystem)\.h>",
+     ["framework/drivers/win32/**", "framework/core/Types.h", "tests/wine/**"], EVERYTHING, []),
     ("posix", POSIX_HEADERS, ["framework/drivers/**"] + CORE_POSIX_FILES, PRODUCT, []),
 ]
 
@@ -56,7 +60,7 @@ FRAMEWORK_LEVELS = [
     ["gdi"],
     ["text"],
     ["dlg"],
-    ["drivers/x11", "drivers/gtk", "drivers/headless"],
+    ["drivers/x11", "drivers/gtk", "drivers/headless", "drivers/win32"],
     ["drivers/desktop"],
 ]
 
