@@ -1,0 +1,180 @@
+// Windows programs under Wine on a private X server.
+#include "tests/wine/support/WineSession.h"
+
+#include <iconv.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace wine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* kFilesFolder = "gravnel-check";
+
+std::string Trim(std::string s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  std::size_t start = 0;
+  while (start < s.size() && (s[start] == ' ' || s[start] == '\t')) ++start;
+  return s.substr(start);
+}
+
+}  // namespace
+
+WineSession::WineSession(int width, int height) : m_prefix(GRAVNEL_WINE_PREFIX) {
+  if (!std::filesystem::exists(m_prefix + "/.gravnel-prefix-ready"))
+    throw std::runtime_error("no Wine prefix at " + m_prefix + " (scripts/wine-prefix makes it)");
+  std::filesystem::remove(SettingsFile());
+  std::filesystem::remove_all(FilesDir());
+  std::filesystem::create_directories(FilesDir());
+  m_server = std::make_unique<e2e::XvfbServer>(width, height);
+  m_client = std::make_unique<e2e::XClient>(m_server->Display());
+}
+
+WineSession::~WineSession() {
+  // Every Windows process of the prefix, and its server, so that none outlives this display.
+  e2e::RunTool({"wineserver", "-k"}, Environment(), 20000);
+  e2e::RunTool({"wineserver", "-w"}, Environment(), 20000);
+}
+
+std::string WineSession::WindowsDir() const { return m_prefix + "/drive_c/windows"; }
+std::string WineSession::FilesDir() const { return m_prefix + "/drive_c/" + kFilesFolder; }
+std::string WineSession::WindowsPath(const std::string& name) {
+  return std::string("C:\\") + kFilesFolder + "\\" + name;
+}
+
+std::vector<std::string> WineSession::Environment() const {
+  const char* path = std::getenv("PATH");
+  return {"PATH=" + std::string(path ? path : "/usr/bin:/bin"),
+          "HOME=" + m_home.Path(),
+          "DISPLAY=" + (m_server ? m_server->Display() : std::string()),
+          "WINEPREFIX=" + m_prefix,
+          "WINEDEBUG=-all",
+          "WINEDLLOVERRIDES=mscoree,mshtml=",
+          // Wine's ANSI code page follows the locale: 932, as the system's texts are written.
+          "LANG=ja_JP.UTF-8",
+          "LC_ALL=ja_JP.UTF-8"};
+}
+
+e2e::ChildProcess WineSession::Start(const std::string& program, const std::vector<std::string>& args,
+                                     const std::string& logName) {
+  std::vector<std::string> argv = {"wine", program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return e2e::ChildProcess(argv, Environment(), LogPath(logName));
+}
+
+std::string WineSession::Log(const std::string& logName) const { return ReadFile(LogPath(logName)); }
+
+std::optional<std::string> WineSession::WaitForLine(const std::string& logName, const std::string& prefix, int index,
+                                                    int timeoutMs) const {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  do {
+    std::istringstream in(Log(logName));
+    int seen = 0;
+    for (std::string line; std::getline(in, line);) {
+      if (in.eof()) break;  // a line still being written
+      line = Trim(line);
+      if (line.rfind(prefix, 0) == 0 && seen++ == index) return line;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (Clock::now() < end);
+  return std::nullopt;
+}
+
+std::optional<e2e::WindowInfo> WineSession::WaitForWindowOf(e2e::ChildProcess& process, int minWidth, int timeoutMs) {
+  const long pid = process.Pid();
+  return m_client->WaitForWindow(
+      [&](const e2e::WindowInfo& w) { return w.pid == pid && w.mapped && w.width >= minWidth; }, timeoutMs);
+}
+
+void WineSession::SendKeyTo(unsigned long window, const std::string& key) {
+  const std::vector<std::string> env = {"DISPLAY=" + m_server->Display()};
+  e2e::RunTool({"xdotool", "windowfocus", "--sync", std::to_string(window)}, env);
+  e2e::RunTool({"xdotool", "key", key}, env);
+}
+
+void WineSession::Click(int x, int y) {
+  e2e::RunTool({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"},
+               {"DISPLAY=" + m_server->Display()});
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ToCp932(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv knows no CP932");
+  std::string out(utf8.size() * 2 + 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size(), outLeft = out.size();
+  char* o = out.data();
+  const std::size_t rc = iconv(cd, &in, &inLeft, &o, &outLeft);
+  iconv_close(cd);
+  if (rc == static_cast<std::size_t>(-1)) throw std::runtime_error("not in CP932: " + utf8);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> ProfileSection(const std::string& text, const std::string& section) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::istringstream in(text);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    line = Trim(line);
+    if (!line.empty() && line.front() == '[') {
+      inside = line == "[" + section + "]";
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    if (inside && eq != std::string::npos) out.emplace_back(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+  }
+  return out;
+}
+
+std::vector<Pixels> ParsePixels(const std::string& output, const std::string& header) {
+  std::vector<Pixels> out;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(header + " ", 0) != 0) continue;
+    Pixels p;
+    std::istringstream figures(line.substr(header.size()));
+    if (!(figures >> p.width >> p.height) || p.width <= 0 || p.height <= 0 || p.width > 4096 || p.height > 4096)
+      return {};
+    for (int y = 0; y < p.height; ++y) {
+      std::string row;
+      if (!std::getline(in, row)) return {};
+      row = Trim(row);
+      if (row.size() != static_cast<std::size_t>(p.width) * 6) return {};
+      for (int x = 0; x < p.width; ++x) {
+        const std::string digits = row.substr(static_cast<std::size_t>(x) * 6, 6);
+        if (digits.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) return {};
+        p.rgb.push_back(static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16)));
+      }
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+void WritePpm(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << width << " " << height << "\n255\n";
+  for (std::uint32_t p : pixels) {
+    const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
+    out.write(rgb, 3);
+  }
+}
+
+}  // namespace wine
