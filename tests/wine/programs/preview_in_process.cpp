@@ -5,15 +5,17 @@
 // prints "host <width> <height>" and a row per pixel row (each pixel RRGGBB), destroys the host,
 // and counts its ticks until the application's loop has ended ("ended after <n> ticks"). Exit 0
 // only when the host showed the background colour and the loop ended.
+//
+// The framework's headers first: they bring in <windows.h> the way the framework needs it.
+#include "app/SaverApp.h"
+#include "framework/drivers/win32/Win32DialogDriver.h"
+
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "app/SaverApp.h"
-#include "framework/drivers/win32/Win32DialogDriver.h"
 
 CSaverApp theApp;
 

@@ -30,6 +30,9 @@ std::string Trim(std::string s) {
 WineSession::WineSession(int width, int height) : m_prefix(GRAVNEL_WINE_PREFIX) {
   if (!std::filesystem::exists(m_prefix + "/.gravnel-prefix-ready"))
     throw std::runtime_error("no Wine prefix at " + m_prefix + " (scripts/wine-prefix makes it)");
+  // A check that was stopped short may have left its Wine server, tied to a display now gone.
+  e2e::RunTool({"wineserver", "-k"}, Environment(), 20000);
+  e2e::RunTool({"wineserver", "-w"}, Environment(), 20000);
   std::filesystem::remove(SettingsFile());
   std::filesystem::remove_all(FilesDir());
   std::filesystem::create_directories(FilesDir());
