@@ -29,6 +29,7 @@ const std::vector<Label> kLabels = {{"ランダムに表示", true}, {"常に最
 
 struct DialogCase {
   const char* name;
+  std::string argument;  // "/C", or "/C:<window>" as the screen saver settings give it
   std::string settings;  // Gravnel.ini before the dialog opens; empty for none
   std::map<std::string, std::string> written;
   bool inWriteOrder;  // a new file holds the keys in the order they were written
@@ -39,13 +40,13 @@ void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 std::vector<DialogCase> Cases() {
   const std::string kept = WineSession::WindowsPath("pictures.txt");
   return {
-      {"NoSettingsFile", "",
+      {"NoSettingsFile", "/C", "",
        {{"Filez", ""}, {"Random", "False"}, {"Maximize", "False"}, {"Shrink", "True"}, {"ZoomEffect", "True"},
         {"Zooming", "True"}, {"ZoomLevel", "100"}, {"FixedTime", "False"}, {"FixedTimeCount", "50"},
         {"Margin", "False"}, {"TopMargin", "16"}, {"LeftMargin", "16"}, {"BottomMargin", "16"}, {"RightMargin", "16"}},
        true},
       // Values in forms the reader accepts but the writer does not make, and a file that is gone.
-      {"EveryKeyChanged",
+      {"EveryKeyChanged", "/C:65552",
        "[General]\r\nFilez=" + WineSession::WindowsPath("gone.txt") + ";" + kept +
            ";\r\nRandom=true\r\nMaximize=False\r\nShrink=false\r\nZoomEffect=FALSE\r\nZooming=True\r\n"
            "ZoomLevel= 150\r\nFixedTime=TRUE\r\nFixedTimeCount=30x\r\nMargin=True\r\nTopMargin=1\r\n"
@@ -77,7 +78,7 @@ TEST_P(WineSettingsDialog, ShowsJapaneseLabelsAndOkWritesTheFourteenKeys) {
   ASSERT_EQ(std::sscanf(s.Log("render").c_str(), "colours %x %x", &text, &ground), 2) << s.Log("render");
   ASSERT_NE(text, ground) << "labels drawn in their background colour";
 
-  auto dialog = s.Start(GRAVNEL_SCR, {"/C"}, "dialog");
+  auto dialog = s.Start(GRAVNEL_SCR, {c.argument}, "dialog");
   const auto window = s.WaitForWindowOf(dialog, 200);
   ASSERT_TRUE(window) << "no dialog; " << DescribeStatus(dialog.WaitExit(0)) << "\n" << s.Log("dialog");
 
