@@ -105,8 +105,10 @@ DialogHandle Win32DialogDriver::BuildDialog(const DialogTemplate& resource, Dial
   dialog->events = events;
   // The template's resource, compiled from the same data into the program: created hidden (the
   // template has no WS_VISIBLE) and, with no owner, centred on the screen by DS_CENTER.
-  HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource.id), OwnerWindow(owner),
-                                   &DialogProcedure, reinterpret_cast<LPARAM>(dialog.get()));
+  Dialog* ownerDialog = owner != 0 ? Find(owner) : nullptr;
+  HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource.id),
+                                   ownerDialog ? ownerDialog->window : nullptr, &DialogProcedure,
+                                   reinterpret_cast<LPARAM>(dialog.get()));
   if (window == nullptr) return 0;
   dialog->window = window;
   const DialogHandle handle = HandleOf(window);
