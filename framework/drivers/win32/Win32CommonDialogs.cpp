@@ -48,9 +48,10 @@ bool Win32DialogDriver::GetOpenFileNames(DialogHandle owner, const FileOpenReque
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = kFileBufferBytes;
-  // OFN_NOCHANGEDIR: the file list may hold relative paths, which the dialog's refresh opens
-  // from the current directory; choosing files elsewhere must not move it.
-  ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  // The system asks for no flag but multiple selection, so the read-only box shows (its state
+  // is not used). OFN_NOCHANGEDIR: the file list may hold relative paths, which the dialog's
+  // refresh opens from the current directory; choosing files elsewhere must not move it.
+  ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR;
   if (request.multiSelect) ofn.Flags |= OFN_ALLOWMULTISELECT;
   if (!GetOpenFileNameA(&ofn)) return false;
 
