@@ -3,7 +3,9 @@
 #pragma once
 
 #include "framework/core/Types.h"
-#include "framework/core/GdiObject.h"
+#ifndef _WIN32
+#include "framework/core/GdiObject.h"  // HCURSOR, HBRUSH, HICON: the platform's own on Windows
+#endif
 #include "framework/wnd/Msg.h"
 #include "framework/wnd/WindowConstants.h"
 

@@ -43,11 +43,26 @@ void Untie(HWND hwnd) {
   }
 }
 
-// The object whose CreateEx is in the platform's CreateWindowExA: the window's first message
-// (which comes before CreateWindowExA returns) ties the two.
+// The object whose CreateEx is in the platform's CreateWindowExA, and the class it asked for.
 CWnd* g_creating = nullptr;
+LPCTSTR g_creatingClass = nullptr;
 // The message being handled now, for Default().
 MSG g_current{};
+
+// Ties the window being created to its object before the window's first message, as the
+// platform's class library does: this is the one moment that names exactly that window.
+LRESULT CALLBACK TieOnCreation(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && g_creating && !g_creating->m_hWnd) {
+    HWND hwnd = reinterpret_cast<HWND>(wParam);
+    char cls[128];
+    // Another window the platform makes on the way (an input method's) is not this one.
+    if (::GetClassNameA(hwnd, cls, sizeof cls) > 0 && ::lstrcmpiA(cls, g_creatingClass) == 0) {
+      g_creating->m_hWnd = hwnd;
+      Ties().push_back(Tie{hwnd, g_creating});
+    }
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 }  // namespace
 
@@ -56,11 +71,6 @@ namespace fw {
 struct Win32WindowProcedure {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* wnd = Find(hwnd);
-    if (!wnd && g_creating && !g_creating->m_hWnd) {
-      wnd = g_creating;
-      wnd->m_hWnd = hwnd;
-      Ties().push_back(Tie{hwnd, wnd});
-    }
     if (!wnd) return ::DefWindowProcA(hwnd, message, wParam, lParam);
     const MSG saved = g_current;
     g_current = MSG{hwnd, message, wParam, lParam, 0, {}};
@@ -92,12 +102,19 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd) { return hwnd ? Find(hwnd) : nullptr;
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
                     int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, void* lpParam) {
-  if (m_hWnd || !lpszClassName) return FALSE;
+  // A class named by its atom is none of AfxRegisterWndClass's.
+  if (m_hWnd || !lpszClassName || IS_INTRESOURCE(lpszClassName)) return FALSE;
+  HHOOK hook = ::SetWindowsHookExA(WH_CBT, &TieOnCreation, nullptr, ::GetCurrentThreadId());
+  if (!hook) return FALSE;
   CWnd* outer = g_creating;
+  LPCTSTR outerClass = g_creatingClass;
   g_creating = this;
+  g_creatingClass = lpszClassName;
   HWND hwnd = ::CreateWindowExA(dwExStyle, lpszClassName, lpszWindowName ? lpszWindowName : "", dwStyle, x, y,
                                 nWidth, nHeight, hWndParent, nIDorHMenu, ::GetModuleHandleA(nullptr), lpParam);
   g_creating = outer;
+  g_creatingClass = outerClass;
+  ::UnhookWindowsHookEx(hook);
   if (!hwnd) {
     if (m_hWnd) Detach();
     return FALSE;
