@@ -55,8 +55,11 @@ LRESULT CALLBACK TieOnCreation(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND && g_creating && !g_creating->m_hWnd) {
     HWND hwnd = reinterpret_cast<HWND>(wParam);
     char cls[128];
-    // Another window the platform makes on the way (an input method's) is not this one.
-    if (::GetClassNameA(hwnd, cls, sizeof cls) > 0 && ::lstrcmpiA(cls, g_creatingClass) == 0) {
+    // Another window the platform makes on the way (an input method's) is not this one, and a
+    // class that is none of AfxRegisterWndClass's never reaches the object.
+    const std::size_t prefix = sizeof fw::win32::kClassPrefix - 1;
+    if (::GetClassNameA(hwnd, cls, sizeof cls) > 0 && std::strncmp(cls, fw::win32::kClassPrefix, prefix) == 0 &&
+        ::lstrcmpiA(cls, g_creatingClass) == 0) {
       g_creating->m_hWnd = hwnd;
       Ties().push_back(Tie{hwnd, g_creating});
     }
@@ -120,8 +123,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     return FALSE;
   }
   if (m_hWnd != hwnd) {
-    // A class that is not one of AfxRegisterWndClass's never reaches this object.
-    if (m_hWnd) Detach();
+    // Not a class of AfxRegisterWndClass's: the window would never reach this object.
     ::DestroyWindow(hwnd);
     return FALSE;
   }
