@@ -58,7 +58,8 @@ bool ReadWindowId(const char* text, HWND* window) {
     if (value > 0xFFFFFFFFu) return false;  // checked on every digit, so it cannot wrap
   }
   if (value == 0) return false;
-  *window = static_cast<HWND>(value);
+  // A handle is an integer on X11 and a pointer on Windows; the cast is the identity on the first.
+  *window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(value));
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The application's one behaviour: the mode selection and the start of each mode.
 #include "app/SaverApp.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -75,8 +76,9 @@ BOOL CSaverApp::InitInstance() {
     preview = false;
   } else if (mode == "/P" && __argc == 3) {
     preview = true;
-    // The host handle is a 32-bit value on the command line.
-    host = static_cast<HWND>(static_cast<std::uint32_t>(crt::strtol(__argv[2], nullptr, 10)));
+    // The host handle is a 32-bit value on the command line; a handle is a pointer on Windows.
+    const auto value = static_cast<std::uint32_t>(crt::strtol(__argv[2], nullptr, 10));
+    host = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(value));
   } else if (extra.mode == HostMode::Hosted) {
     // A Linux screen-saver host: --window-id is its settings' preview; --root its show, one
     // instance per monitor, so it closes no other and carries no preview title.

@@ -138,8 +138,8 @@ void CMojieWnd::DrawMojie(CDC* pDC, CString text) {
   for (int start = 0;;) {
     const int lf = text.Find('\n', start);
     if (lf < 0) break;
-    SIZE extent{};
-    ::GetTextExtentPoint32A(pDC->GetSafeHdc(), bytes + start, lf - start, &extent);
+    // Through the CDC, which reads the line as the selected font says (UTF-8 or code page 932).
+    const SIZE extent = pDC->GetTextExtent(bytes + start, lf - start);
     if (extent.cx > maxWidth) maxWidth = extent.cx;
     if (extent.cy > lineHeight) lineHeight = extent.cy;
     ++lineCount;

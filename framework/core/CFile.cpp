@@ -73,6 +73,15 @@ void CFile::Close() {
   m_path.Empty();
 }
 
+UINT CFile::Read(void* buffer, UINT count) {
+  if (m_fd < 0 || buffer == nullptr || count == 0) return 0;
+  ssize_t got;
+  do {
+    got = ::read(m_fd, buffer, count);
+  } while (got < 0 && errno == EINTR);
+  return got > 0 ? static_cast<UINT>(got) : 0;
+}
+
 ULONGLONG CFile::GetLength() const {
   struct stat st {};
   if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || st.st_size < 0) return 0;

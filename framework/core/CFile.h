@@ -8,8 +8,8 @@
 
 class CFile {
 public:
-  // The platform's flag values. Share modes are accepted and mean nothing: this platform has no
-  // share modes, so a readable file opens whatever another program does with it.
+  // The platform's flag values. On Windows the share modes are the platform's (no share mode is
+  // exclusive); POSIX has none, so there a readable file opens whatever another program does.
   enum OpenFlags : UINT {
     modeRead = 0x0000,
     shareExclusive = 0x0010,
@@ -29,24 +29,34 @@ public:
   // fails: the framework only reads. On failure `pError`, when given, says why.
   virtual BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* pError = nullptr);
   virtual void Close();
+#ifdef _WIN32
+  BOOL IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
+#else
   BOOL IsOpen() const { return m_fd >= 0; }
+#endif
+  // Up to `count` bytes from the current position; the count read, 0 at the end of the file, on
+  // a read error and when not open.
+  UINT Read(void* buffer, UINT count);
   // The file's size in bytes now (0 when not open); it may change while the file is read.
   ULONGLONG GetLength() const;
 
   // The name as it was opened, and the file name without its directory as the user sees it.
   CString GetFilePath() const { return m_path; }
   CString GetFileName() const;
-  // The file name as text: this platform's names are UTF-8 bytes, the framework's texts code page
-  // 932, so a name that is valid UTF-8 is converted ('?' for a character code page 932 lacks);
-  // other bytes stay as they are.
+  // The file name as text. POSIX names are UTF-8 bytes, the framework's texts code page 932, so a
+  // name that is valid UTF-8 is converted ('?' for a character code page 932 lacks); other bytes
+  // stay as they are. Windows names are in the ANSI code page already.
   CString GetFileTitle() const;
 
 protected:
-  int Descriptor() const { return m_fd; }
   UINT OpenedFlags() const { return m_flags; }
 
 private:
+#ifdef _WIN32
+  HANDLE m_hFile = INVALID_HANDLE_VALUE;
+#else
   int m_fd = -1;
+#endif
   UINT m_flags = 0;
   CString m_path;
 };

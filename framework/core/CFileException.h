@@ -6,11 +6,22 @@
 
 class CFileException {
 public:
-  // The platform's causes, of which opening for reading gives these.
-  enum Cause { none = 0, genericException = 1, fileNotFound = 2, badPath = 3, accessDenied = 5, invalidFile = 6 };
+  // The platform's causes, of which opening for reading gives these (the last three on Windows).
+  enum Cause {
+    none = 0,
+    genericException = 1,
+    fileNotFound = 2,
+    badPath = 3,
+    tooManyOpenFiles = 4,
+    accessDenied = 5,
+    invalidFile = 6,
+    sharingViolation = 11,
+    lockViolation = 12,
+  };
 
   int m_cause = none;
-  LONG m_lOsError = 0;  // the system's error number, 0 when the system reported none
+  // The system's error number (errno, or GetLastError on Windows), 0 when it reported none.
+  LONG m_lOsError = 0;
   CString m_strFileName;
 
   // The reason as a short text ("No such file or directory"), cut to nMaxError bytes with its

@@ -1,11 +1,11 @@
 // Line-by-line reading of an open file: large blocks, and the line ends found 64 bytes at a time.
 #include "framework/core/CStdioFile.h"
 
+#ifndef _WIN32
 #include <signal.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -60,10 +60,14 @@ std::uint64_t StopMask(const char* p, char other, bool wide) {
 }
 
 // SIGTERM is blocked while the message loop reads it from a descriptor; a long read looks for it
-// between blocks and gives way.
+// between blocks and gives way. Windows ends a process without asking it.
 bool TerminationWaiting() {
+#ifdef _WIN32
+  return false;
+#else
   sigset_t waiting;
   return sigpending(&waiting) == 0 && sigismember(&waiting, SIGTERM) == 1;
+#endif
 }
 
 }  // namespace
@@ -135,13 +139,10 @@ bool CStdioFile::Fill() {
     m_buffer = std::move(grown);
     m_capacity = capacity;
   }
-  ssize_t got;
   const std::size_t room = static_cast<std::size_t>(std::min<unsigned long long>(m_capacity - m_end, m_left));
-  do {
-    got = ::read(Descriptor(), m_buffer.get() + m_end, room);
-  } while (got < 0 && errno == EINTR);
+  const UINT got = Read(m_buffer.get() + m_end, static_cast<UINT>(room));
   // A read error ends the file quietly, as the C library's reading does.
-  if (got <= 0) {
+  if (got == 0) {
     m_eof = true;
     return false;
   }

@@ -27,7 +27,7 @@ public:
   BOOL ReadString(CString& line);
   BOOL LineWasCut() const { return m_cut; }
   // Reading stopped early because the process was asked to end (SIGTERM waiting), so that the
-  // message loop gets to it within a block's read.
+  // message loop gets to it within a block's read. Never on Windows, which ends a process unasked.
   BOOL WasInterrupted() const { return m_interrupted; }
 
   // The longest line kept: a megabyte, far beyond any line of text art.

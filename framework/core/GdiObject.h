@@ -7,6 +7,8 @@
 
 class CGdiObject;
 
+// On Windows the handles are the platform's own, and CGdiObject keeps the link to its owner.
+#ifndef _WIN32
 namespace fw {
 
 class GdiObject {
@@ -43,3 +45,4 @@ using HGDIOBJ = fw::GdiObject*;
 using HBRUSH = fw::Brush*;
 using HCURSOR = fw::CursorResource*;
 using HICON = fw::IconResource*;
+#endif  // _WIN32

@@ -6,6 +6,9 @@
 #include "framework/core/AtomicFile.h"
 #include "framework/core/Types.h"
 
+// On Windows the profile functions are the platform's own, with its rules; these are the other
+// platforms'.
+#ifndef _WIN32
 // Copies the value of `key` in `section` of profile file `fileName` into `buffer`, or
 // `defaultValue` (NULL: "", trailing blanks removed) when the file, the section or the key is
 // missing. Lines end at CR LF, LF or a lone CR. Names match without letter case, the caller's
@@ -27,8 +30,11 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 // it was. All three NULL commits the open batch of `fileName`, as it flushes the platform's
 // cached file; without one it does nothing.
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+#endif  // _WIN32
 
 namespace fw {
+
+#ifndef _WIN32
 
 // Where a profile file name leads: names holding a '/' as given, others in the configuration
 // directory. Empty when there is no such place (no name, no home directory).
@@ -36,11 +42,14 @@ std::string ProfilePath(LPCSTR fileName);
 
 // WritePrivateProfileStringA with the replacement's hooks, for tests of an interrupted write.
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, const ReplaceHooks* hooks);
+#endif  // _WIN32
 
 // Several writes to one profile file in one replacement. While the batch lives, the profile
 // functions change and read a copy of `fileName` held in memory; Commit (or the flush call, or
 // the end of the scope) replaces the file once with the bytes the writes one by one would have
 // left. A crash before that leaves the file as it was before the first write.
+// On Windows the platform writes each key itself; the batch passes the writes through and its
+// Commit is the platform's flush of its cached file (the hooks are not used there).
 class ProfileWriteBatch {
 public:
   explicit ProfileWriteBatch(LPCSTR fileName);
@@ -51,6 +60,10 @@ public:
   // FALSE when the file could not be read or replaced; nothing pending gives TRUE.
   BOOL Commit(const ReplaceHooks* hooks = nullptr);
 
+#ifdef _WIN32
+private:
+  std::string m_fileName;
+#else
   // The open batch for the file at `path`, innermost first; null when there is none.
   static ProfileWriteBatch* For(const std::string& path);
   BOOL Write(LPCSTR section, LPCSTR key, LPCSTR value);
@@ -64,6 +77,7 @@ private:
   ProfileWriteBatch* m_outer;
   bool m_loaded = false, m_exists = false, m_failed = false, m_dirty = false;
   std::string m_text;
+#endif  // _WIN32
 };
 
 }  // namespace fw

@@ -15,7 +15,9 @@
 
 class CDataExchange;
 
-using INT_PTR = std::intptr_t;
+#ifndef _WIN32
+using INT_PTR = std::intptr_t;  // the platform's own on Windows
+#endif
 
 // A dialog is not a window of the window system here: its back end builds it. It is a CWnd for
 // its message map, which dispatches the controls' notifications.

@@ -7,9 +7,11 @@
 
 class CDialog;
 
-// ShowWindow's commands as dialog controls use them.
+// ShowWindow's commands as dialog controls use them; the platform's own on Windows.
+#ifndef _WIN32
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOW = 5;
+#endif
 
 class CDialogItem {
 public:

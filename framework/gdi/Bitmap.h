@@ -10,11 +10,19 @@
 
 namespace fw {
 
+// The largest bitmap the framework hands out: 64 Mi pixels (256 MiB). A picture file with
+// thousands of long lines must fail to get its bitmap, not exhaust the machine's memory.
+inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 26;
+
+}  // namespace fw
+
+// On Windows HBITMAP is the platform's own bitmap.
+#ifndef _WIN32
+namespace fw {
+
 class Bitmap : public GdiObject {
 public:
-  // The largest bitmap the platform hands out: 64 Mi pixels (256 MiB). A picture file with
-  // thousands of long lines must fail to get its bitmap, not exhaust the machine's memory.
-  static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
+  static constexpr std::int64_t kMaxPixels = kMaxBitmapPixels;
 
   // Null when the size is negative or beyond the limit; 0 x 0 (or 0 in one dimension) is valid.
   static Bitmap* Create(int width, int height, bool stock = false);
@@ -45,3 +53,4 @@ private:
 }  // namespace fw
 
 using HBITMAP = fw::Bitmap*;
+#endif  // _WIN32

@@ -61,6 +61,10 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
   FillSolidRect(&r, color);
 }
 
+int CDC::DrawText(LPCSTR text, int length, RECT* rect, UINT format) {
+  return ::DrawTextA(m_hDC, text, length, rect, format);
+}
+
 SIZE CDC::GetTextExtent(LPCSTR text, int length) const {
   SIZE size{};
   ::GetTextExtentPoint32A(m_hDC, text, length, &size);

@@ -36,12 +36,12 @@ public:
   void FillSolidRect(const RECT* rect, COLORREF color);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
 
+  // Text is read as the selected font says: code page 932, or UTF-8 for a font made with
+  // CreatePointFont's utf8Text.
   SIZE GetTextExtent(LPCSTR text, int length) const;
   SIZE GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
-  int DrawText(LPCSTR text, int length, RECT* rect, UINT format) { return ::DrawTextA(m_hDC, text, length, rect, format); }
-  int DrawText(const CString& text, RECT* rect, UINT format) {
-    return ::DrawTextA(m_hDC, text, text.GetLength(), rect, format);
-  }
+  int DrawText(LPCSTR text, int length, RECT* rect, UINT format);
+  int DrawText(const CString& text, RECT* rect, UINT format) { return DrawText(text, text.GetLength(), rect, format); }
   BOOL StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int widthSrc,
                   int heightSrc, DWORD rop);
 

@@ -11,6 +11,8 @@
 #include "framework/gdi/StockObjects.h"
 #include "framework/gdi/SurfaceFill.h"
 
+// On Windows the device context, its handle, constants and calls are the platform's own.
+#ifndef _WIN32
 namespace fw {
 
 class DeviceContext {
@@ -92,3 +94,4 @@ void FillRectWithColor(HDC hdc, const RECT& rect, COLORREF color);
 // context to copy it from starts here.
 const Platform& CurrentPlatform();
 }  // namespace fw
+#endif  // _WIN32

@@ -5,6 +5,8 @@
 #include "framework/gdi/TextDriver.h"
 #include "framework/core/GdiObject.h"
 
+// On Windows HFONT is the platform's; the text engine behind this record is the other back ends'.
+#ifndef _WIN32
 namespace fw {
 
 class Font : public GdiObject {
@@ -21,3 +23,4 @@ private:
 }  // namespace fw
 
 using HFONT = fw::Font*;
+#endif  // _WIN32

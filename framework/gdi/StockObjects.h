@@ -3,6 +3,9 @@
 
 #include "framework/core/GdiObject.h"
 
+// On Windows the stock objects and GetStockObject are the platform's own.
+#ifndef _WIN32
+
 inline constexpr int WHITE_BRUSH = 0;
 inline constexpr int LTGRAY_BRUSH = 1;
 inline constexpr int GRAY_BRUSH = 2;
@@ -14,3 +17,4 @@ inline constexpr int DEFAULT_BITMAP = 100;  // a memory device context's bitmap 
 
 // A stock object of the platform, or NULL for an index that names none.
 HGDIOBJ GetStockObject(int index);
+#endif  // _WIN32

@@ -58,7 +58,8 @@ template <auto F>
 LRESULT SetCursor(CWnd* w, WPARAM wp, LPARAM lp) {
   static_assert(HasSignature<F, BOOL(CWnd*, UINT, UINT)>, "BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)");
   auto bits = static_cast<std::uintptr_t>(lp);
-  return (Self<F>(w)->*F)(CWnd::FromHandlePermanent(static_cast<HWND>(wp)), LOWORD(bits), HIWORD(bits));
+  // wParam carries the window under the pointer: a pointer on Windows, an integer elsewhere.
+  return (Self<F>(w)->*F)(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(wp)), LOWORD(bits), HIWORD(bits));
 }
 
 template <auto F>

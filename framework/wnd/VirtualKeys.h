@@ -4,6 +4,8 @@
 
 #include "framework/core/Types.h"
 
+// The platform's own on Windows.
+#ifndef _WIN32
 inline constexpr UINT VK_BACK = 0x08;
 inline constexpr UINT VK_TAB = 0x09;
 inline constexpr UINT VK_RETURN = 0x0D;
@@ -34,3 +36,4 @@ inline constexpr UINT VK_F24 = 0x87;
 inline constexpr UINT VK_NUMLOCK = 0x90;
 inline constexpr UINT VK_SCROLL = 0x91;
 inline constexpr UINT VK_OEM_1 = 0xBA;  // a punctuation key whose meaning depends on the layout
+#endif  // _WIN32

@@ -2,12 +2,15 @@
 // thread, calls InitInstance once and runs the message loop while the main window lives.
 #pragma once
 
+#include <cstdlib>  // __argc and __argv on Windows
 #include <string>
 #include <vector>
 
 #include "framework/core/Types.h"
 #include "framework/wnd/Platform.h"
+#ifndef _WIN32
 #include "framework/wnd/UiThread.h"
+#endif
 
 class CWnd;
 
@@ -42,13 +45,17 @@ public:
   int RunApplication();
   // The end of a start that did not reach the loop: the exit code a PostQuitMessage asked for, else 0.
   int ExitWithoutLoop();
+#ifndef _WIN32
   // Does what is due now without waiting (posted messages, input already reported, due timers).
   fw::LoopState PumpPending() { return m_ui.PumpPending(); }
   fw::UiThread& Ui() { return m_ui; }
+#endif
 
 private:
   fw::Platform m_platform;
+#ifndef _WIN32
   fw::UiThread m_ui{*this};
+#endif
   std::vector<std::string> m_args;
   std::vector<char*> m_argv;  // pointers into m_args, then a terminating nullptr
   std::string m_hostWindow;
@@ -61,10 +68,14 @@ CWinApp* AfxGetApp();
 void AfxPostQuitMessage(int nExitCode);
 
 // The window the screen-saver host handed the program to draw into, as the host wrote it (hex
-// "0x..." or decimal); nullptr when the program was not handed one.
+// "0x..." or decimal); nullptr when the program was not handed one, and always on Windows, whose
+// host hands its window on the command line.
 const char* AfxGetHostWindowText();
 
 // The program's argument count and vector, in the variables where the platform's C run-time
-// library keeps them: the command line last given to an application.
+// library keeps them: the command line last given to an application. On Windows they are the C
+// run-time's own.
+#ifndef _WIN32
 extern int __argc;
 extern char** __argv;
+#endif

@@ -81,6 +81,9 @@ constexpr LPARAM MAKELPARAM(int lo, int hi) {
 constexpr WPARAM MAKEWPARAM(int lo, int hi) { return static_cast<WPARAM>(MAKELPARAM(lo, hi)); }
 #endif  // _WIN32
 
-// Signed coordinates packed into an lParam, as mouse messages carry them.
+// Signed coordinates packed into an lParam, as mouse messages carry them (windowsx.h's own where
+// it came first).
+#ifndef GET_X_LPARAM
 constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lp))); }
 constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lp))); }
+#endif

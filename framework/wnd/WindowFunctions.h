@@ -3,7 +3,9 @@
 #pragma once
 
 #include "framework/core/Types.h"
-#include "framework/core/GdiObject.h"
+#ifndef _WIN32
+#include "framework/core/GdiObject.h"  // HCURSOR, HBRUSH, HICON: the platform's own on Windows
+#endif
 #include "framework/wnd/Msg.h"
 #include "framework/wnd/WindowConstants.h"
 
@@ -13,6 +15,8 @@ class WindowDriver;
 WindowDriver* WindowSystem();
 }  // namespace fw
 
+// The platform's own on Windows.
+#ifndef _WIN32
 // Queues a message for an own window. For another process's window only WM_CLOSE can be
 // posted; it arrives there as WM_CLOSE. FALSE for a window that does not exist or a full queue.
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -38,15 +42,17 @@ int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
 
 // With neither class nor title: the first top-level window, in stacking order from the top.
 HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
+
+// GW_HWNDNEXT: the top-level window below hWnd, 0 at the end of the list. GW_HWNDFIRST: the top.
+HWND GetWindow(HWND hWnd, UINT uCmd);
+#endif  // _WIN32
+
 // Makes this process the one holder of `role` on its screen, as a newer instance takes over from
 // an older one: every window of the older process gets WM_CLOSE, also one it has not made yet.
 // FALSE when an instance that started later holds it or held it (or there is no window system).
 BOOL AfxClaimDisplayRole(LPCSTR role);
 // Whether this process still holds `role`: FALSE once a newer instance has taken it.
 BOOL AfxHoldsDisplayRole(LPCSTR role);
-
-// GW_HWNDNEXT: the top-level window below hWnd, 0 at the end of the list. GW_HWNDFIRST: the top.
-HWND GetWindow(HWND hWnd, UINT uCmd);
 
 // A window class with the given style, cursor (NULL: no cursor), background brush and icon; the
 // name is valid for the life of the application.

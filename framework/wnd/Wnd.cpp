@@ -1,7 +1,7 @@
-// The framework's window: creation, destruction, message-map dispatch and default processing.
+// The framework's window on every platform: destruction, message-map dispatch, default
+// processing and the calls that forward to the window system's plain functions.
 #include "framework/wnd/Wnd.h"
 
-#include "framework/wnd/WinApp.h"
 #include "framework/wnd/WindowFunctions.h"
 
 CWnd::CWnd() = default;
@@ -15,30 +15,7 @@ CWnd::~CWnd() {
   }
 }
 
-CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
-  CWinApp* app = AfxGetApp();
-  return app ? app->Ui().Windows().WindowObject(hwnd) : nullptr;
-}
-
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
-                    int nWidth, int nHeight, HWND /*hWndParent*/, HMENU /*nIDorHMenu*/, void* /*lpParam*/) {
-  CWinApp* app = AfxGetApp();
-  if (!app) return FALSE;
-  return app->Ui().Create(this, dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth, nHeight);
-}
-
 BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
-
-HWND CWnd::Detach() {
-  HWND h = m_hWnd;
-  if (!h) return 0;
-  if (CWinApp* app = AfxGetApp()) {
-    if (fw::WindowRecord* rec = app->Ui().Windows().Find(h)) rec->wnd = nullptr;
-    if (app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
-  }
-  m_hWnd = 0;
-  return h;
-}
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::PostMessageA(m_hWnd, message, wParam, lParam);
@@ -49,12 +26,6 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CWnd::SetWindowText(LPCTSTR lpszString) { ::SetWindowTextA(m_hWnd, lpszString); }
-
-void CWnd::GetWindowText(CString& rString) const {
-  rString.Empty();
-  fw::WindowDriver* d = fw::WindowSystem();
-  if (d && m_hWnd) d->GetWindowTitle(m_hWnd, &rString);
-}
 
 int CWnd::GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const {
   return ::GetWindowTextA(m_hWnd, lpszStringBuf, nMaxCount);
@@ -74,13 +45,6 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
-}
-
-LRESULT CWnd::Default() {
-  CWinApp* app = AfxGetApp();
-  if (!app) return 0;
-  const MSG& m = app->Ui().CurrentMessage();
-  return DefWindowProc(m.message, m.wParam, m.lParam);
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -10,12 +10,16 @@
 #include "framework/wnd/Msg.h"
 #include "framework/wnd/WindowConstants.h"
 
+// The platform's own on Windows.
+#ifndef _WIN32
 struct MenuResource;
 using HMENU = MenuResource*;
+#endif
 
 namespace fw {
 class UiThread;
-}
+struct Win32WindowProcedure;
+}  // namespace fw
 
 class CWnd {
 public:
@@ -31,7 +35,8 @@ public:
   static CWnd* FromHandlePermanent(HWND hwnd);
 
   // Creates a window of a registered class (AfxRegisterWndClass) and attaches it. The parent and
-  // menu are accepted for the platform's signature; this framework makes top-level windows only.
+  // menu are accepted for the platform's signature; on Linux this framework makes top-level
+  // windows only, on Windows they go to the platform.
   virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x,
                         int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, void* lpParam = nullptr);
   // Sends WM_DESTROY and WM_NCDESTROY, then PostNcDestroy; the object may be gone on return.
@@ -78,7 +83,9 @@ protected:
   afx_msg void OnClose();
 
 private:
+  // Each back end's dispatch delivers the last message and then PostNcDestroy.
   friend class fw::UiThread;
+  friend struct fw::Win32WindowProcedure;
 };
 
 #include "framework/wnd/MessageThunks.h"

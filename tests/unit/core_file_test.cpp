@@ -114,6 +114,23 @@ TEST(CFileTest, ReopeningReadsTheNewFileFromItsStart) {
   EXPECT_FALSE(file.ReadString(line));
 }
 
+// Read gives the bytes in order, in pieces as asked, then 0 at the end; a closed file reads nothing.
+TEST(CFileTest, ReadGivesTheBytesThenNothing) {
+  CoreTempDir tmp;
+  const std::string bytes("ab\0\xff\r\ncd", 8);
+  std::string path = tmp.Write("read.dat", bytes);
+  CFile file;
+  char buffer[16] = {};
+  EXPECT_EQ(file.Read(buffer, sizeof buffer), 0u);
+  ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
+  ASSERT_EQ(file.Read(buffer, 3), 3u);
+  ASSERT_EQ(file.Read(buffer + 3, sizeof buffer - 3), 5u);
+  EXPECT_EQ(std::string(buffer, 8), bytes);
+  EXPECT_EQ(file.Read(buffer, sizeof buffer), 0u);
+  file.Close();
+  EXPECT_EQ(file.Read(buffer, sizeof buffer), 0u);
+}
+
 TEST(CFileTest, BinaryFileKeepsNulBytes) {
   CoreTempDir tmp;
   std::string bytes("\0\x01\xff\n\0", 5);

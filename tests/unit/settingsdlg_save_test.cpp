@@ -145,27 +145,33 @@ TEST_F(SettingsDlgTest, AKillDuringOkLeavesTheOldSettingsOrTheNewOnes) {
       ::close(ready[0]);
       for (long i = 0;; ++i) {
         ok(i % 2 == 1);
-        if (i == 0 && ::write(ready[1], "r", 1) != 1) ::_exit(1);
+        if (::write(ready[1], "r", 1) != 1) ::_exit(1);
       }
     }
     ASSERT_GT(writer, 0);
     ::close(ready[1]);
-    char c = 0;
-    const bool started = ::read(ready[0], &c, 1) == 1;  // after the writer's first OK
-    ::close(ready[0]);
+    // After one or two finished OKs, so that either settings can be the last whole one however
+    // slow the machine is; then a moment into the next.
+    const int finished = std::uniform_int_distribution<int>(1, 2)(random);
+    bool started = true;
+    for (int i = 0; i < finished && started; ++i) {
+      char c = 0;
+      started = ::read(ready[0], &c, 1) == 1;
+    }
     ::usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(random));
     ::kill(writer, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ::close(ready[0]);  // only now: an earlier close would end the writer by SIGPIPE between OKs
     ASSERT_TRUE(started);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ran until it was killed";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ran until it was killed";
     const std::string now = Ini();
     ASSERT_TRUE(now == first || now == second) << "round " << round << ", a mixture:\n" << now;
     (now == first ? seenFirst : seenSecond)++;
   }
   EXPECT_GT(seenFirst, 0);
   EXPECT_GT(seenSecond, 0);
-  ok(true);
+  ok(Ini() != first);  // a write that changes the file: one that changes nothing writes nothing
   std::set<std::string> left;
   for (auto& e : std::filesystem::directory_iterator(tmp.ConfigDir())) left.insert(e.path().filename().string());
   EXPECT_EQ(left, std::set<std::string>{"Gravnel.ini"}) << "the killed writers' temporaries are removed";

@@ -1,0 +1,146 @@
+// Opening files for reading through the platform, with its share modes, and the text of a failure.
+#include "framework/core/CFile.h"
+
+#include <string>
+
+namespace {
+
+BOOL Fail(CFileException* error, LPCTSTR fileName, int cause, DWORD osError) {
+  if (error) {
+    error->m_cause = cause;
+    error->m_lOsError = static_cast<LONG>(osError);
+    error->m_strFileName = fileName ? fileName : "";
+  }
+  return FALSE;
+}
+
+int CauseOf(DWORD osError) {
+  switch (osError) {
+    case ERROR_FILE_NOT_FOUND: return CFileException::fileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY: return CFileException::badPath;
+    case ERROR_ACCESS_DENIED: return CFileException::accessDenied;
+    case ERROR_SHARING_VIOLATION: return CFileException::sharingViolation;
+    case ERROR_LOCK_VIOLATION: return CFileException::lockViolation;
+    case ERROR_TOO_MANY_OPEN_FILES: return CFileException::tooManyOpenFiles;
+    default: return CFileException::genericException;
+  }
+}
+
+// The share mode the flags ask for. No share mode, as the framework's default, is exclusive:
+// the open fails while another program has the file open.
+DWORD ShareModeOf(UINT openFlags) {
+  switch (openFlags & 0x70) {
+    case CFile::shareDenyWrite: return FILE_SHARE_READ;
+    case 0x30: return FILE_SHARE_WRITE;  // deny read
+    case CFile::shareDenyNone: return FILE_SHARE_READ | FILE_SHARE_WRITE;
+    default: return 0;
+  }
+}
+
+// The byte after the last path separator ('\\', '/', or the ':' of a drive). A trail byte of a
+// double-byte character in the ANSI code page may be 0x5C and is no separator.
+int NameStart(const char* path) {
+  int start = 0;
+  for (int i = 0; path[i] != '\0'; ++i) {
+    if (::IsDBCSLeadByte(static_cast<BYTE>(path[i])) && path[i + 1] != '\0') {
+      ++i;
+      continue;
+    }
+    if (path[i] == '\\' || path[i] == '/' || path[i] == ':') start = i + 1;
+  }
+  return start;
+}
+
+}  // namespace
+
+CFile::~CFile() { CFile::Close(); }
+
+BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* pError) {
+  Close();
+  constexpr UINT kWriteModes = 0x0003 | 0x1000;  // modeWrite, modeReadWrite, modeCreate
+  if (fileName == nullptr || fileName[0] == '\0') return Fail(pError, fileName, CFileException::badPath, 0);
+  if ((openFlags & kWriteModes) != 0) return Fail(pError, fileName, CFileException::accessDenied, 0);
+  HANDLE file = ::CreateFileA(fileName, GENERIC_READ, ShareModeOf(openFlags), nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD osError = ::GetLastError();
+    int cause = CauseOf(osError);
+    // A directory is refused as access denied; it is no file at all.
+    const DWORD attributes = osError == ERROR_ACCESS_DENIED ? ::GetFileAttributesA(fileName) : INVALID_FILE_ATTRIBUTES;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      cause = CFileException::invalidFile;
+    return Fail(pError, fileName, cause, osError);
+  }
+  // Devices (CON, NUL, COM1) and pipes have no end or would block: only files on a disk.
+  if (::GetFileType(file) != FILE_TYPE_DISK) {
+    ::CloseHandle(file);
+    return Fail(pError, fileName, CFileException::invalidFile, 0);
+  }
+  m_hFile = file;
+  m_flags = openFlags;
+  m_path = fileName;
+  return TRUE;
+}
+
+void CFile::Close() {
+  if (m_hFile != INVALID_HANDLE_VALUE) ::CloseHandle(m_hFile);
+  m_hFile = INVALID_HANDLE_VALUE;
+  m_flags = 0;
+  m_path.Empty();
+}
+
+UINT CFile::Read(void* buffer, UINT count) {
+  if (m_hFile == INVALID_HANDLE_VALUE || buffer == nullptr || count == 0) return 0;
+  DWORD got = 0;
+  if (!::ReadFile(m_hFile, buffer, count, &got, nullptr)) return 0;
+  return got;
+}
+
+ULONGLONG CFile::GetLength() const {
+  LARGE_INTEGER size{};
+  if (m_hFile == INVALID_HANDLE_VALUE || !::GetFileSizeEx(m_hFile, &size) || size.QuadPart < 0) return 0;
+  return static_cast<ULONGLONG>(size.QuadPart);
+}
+
+CString CFile::GetFileName() const { return CString(static_cast<LPCTSTR>(m_path) + NameStart(m_path)); }
+
+// Windows names are text in the ANSI code page already.
+CString CFile::GetFileTitle() const { return GetFileName(); }
+
+BOOL CFileException::GetErrorMessage(LPSTR lpszError, UINT nMaxError) const {
+  if (lpszError == nullptr || nMaxError == 0) return FALSE;
+  lpszError[0] = '\0';
+  std::string text;
+  if (m_lOsError != 0) {
+    char* message = nullptr;
+    const DWORD n = ::FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(m_lOsError), 0, reinterpret_cast<LPSTR>(&message), 0, nullptr);
+    if (n != 0 && message != nullptr) text.assign(message, n);
+    if (message != nullptr) ::LocalFree(message);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  }
+  if (text.empty()) {
+    if (m_cause == badPath) text = "no file name";
+    else if (m_cause == invalidFile) text = "not a plain file";
+    else if (m_cause != none) text = "cannot be read";
+    else return FALSE;
+  }
+  // Cut whole characters only: a lead byte without its trail would show as a wrong character.
+  std::size_t n = 0;
+  while (n < text.size()) {
+    const std::size_t step = ::IsDBCSLeadByte(static_cast<BYTE>(text[n])) && n + 1 < text.size() ? 2 : 1;
+    if (n + step > nMaxError - 1) break;
+    n += step;
+  }
+  text.copy(lpszError, n);
+  lpszError[n] = '\0';
+  return TRUE;
+}
