@@ -19,3 +19,9 @@ public:
 
   HGDIOBJ m_hObject = nullptr;
 };
+
+namespace fw {
+// The first CGdiObject that attached `object` and still holds it; null for none (and for a stock
+// object on the platforms where the framework makes them).
+CGdiObject* GdiOwnerOf(HGDIOBJ object);
+}  // namespace fw
