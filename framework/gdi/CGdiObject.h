@@ -21,7 +21,6 @@ public:
 };
 
 namespace fw {
-// The first CGdiObject that attached `object` and still holds it; null for none (and for a stock
-// object on the platforms where the framework makes them).
+// The first CGdiObject that attached `object` and still holds it; null for none.
 CGdiObject* GdiOwnerOf(HGDIOBJ object);
 }  // namespace fw
