@@ -1,4 +1,4 @@
-// Opening files for reading on a POSIX system.
+// A CFile over a POSIX system's calls: opening for reading, reading, its length and its names.
 #include "framework/core/CFile.h"
 
 #include "framework/core/Cp932Utf8.h"
@@ -11,18 +11,7 @@
 #include <cerrno>
 #include <string>
 
-CFile::~CFile() { CFile::Close(); }
-
 namespace {
-
-BOOL Fail(CFileException* error, LPCTSTR fileName, int cause, int osError) {
-  if (error) {
-    error->m_cause = cause;
-    error->m_lOsError = osError;
-    error->m_strFileName = fileName ? fileName : "";
-  }
-  return FALSE;
-}
 
 int CauseOf(int osError) {
   switch (osError) {
@@ -38,11 +27,9 @@ int CauseOf(int osError) {
 
 }  // namespace
 
-BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* pError) {
-  Close();
-  constexpr UINT kWriteModes = 0x0003 | 0x1000;  // modeWrite, modeReadWrite, modeCreate
-  if (fileName == nullptr || fileName[0] == '\0') return Fail(pError, fileName, CFileException::badPath, 0);
-  if ((openFlags & kWriteModes) != 0) return Fail(pError, fileName, CFileException::accessDenied, 0);
+CFile::~CFile() { CFile::Close(); }
+
+BOOL CFile::OpenForReading(LPCTSTR fileName, UINT, int& cause, LONG& osError) {
   // O_NONBLOCK keeps a FIFO from blocking the open until a writer comes; such a file is refused
   // below anyway.
   int fd;
@@ -50,19 +37,20 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* pError) {
     fd = ::open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    const int osError = errno;
-    return Fail(pError, fileName, CauseOf(osError), osError);
+    osError = errno;
+    cause = CauseOf(static_cast<int>(osError));
+    return FALSE;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return Fail(pError, fileName, CFileException::invalidFile, S_ISDIR(st.st_mode) ? EISDIR : 0);
+    cause = CFileException::invalidFile;
+    osError = S_ISDIR(st.st_mode) ? EISDIR : 0;
+    return FALSE;
   }
   int fl = ::fcntl(fd, F_GETFL);
   if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   m_fd = fd;
-  m_flags = openFlags;
-  m_path = fileName;
   return TRUE;
 }
 

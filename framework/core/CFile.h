@@ -52,6 +52,9 @@ protected:
   UINT OpenedFlags() const { return m_flags; }
 
 private:
+  // Each platform's: opens an existing plain file for reading with the share mode the flags ask
+  // for, or gives the cause and the system's error number.
+  BOOL OpenForReading(LPCTSTR fileName, UINT openFlags, int& cause, LONG& osError);
 #ifdef _WIN32
   HANDLE m_hFile = INVALID_HANDLE_VALUE;
 #else

@@ -1,8 +1,8 @@
-// Device-context wrapper.
+// Device-context wrapper: what it does with its handle alone, the same on every platform.
 #include "framework/gdi/CDC.h"
 
 CDC::~CDC() {
-  if (m_hDC != nullptr && m_hDC->IsMemory()) ::DeleteDC(Detach());
+  if (m_hDC != nullptr && fw::IsMemoryDC(m_hDC)) ::DeleteDC(Detach());
   // The temporaries only name handles that belong to the platform or to other owners.
   for (auto& t : m_temporaries) t->Detach();
 }
@@ -32,7 +32,7 @@ BOOL CDC::DeleteDC() {
 template <typename T>
 T* CDC::Previous(HGDIOBJ previous) {
   if (previous == nullptr) return nullptr;
-  if (auto* own = dynamic_cast<T*>(previous->wrapper)) return own;
+  if (auto* own = dynamic_cast<T*>(fw::GdiOwnerOf(previous))) return own;
   auto temporary = std::make_unique<T>();
   temporary->m_hObject = previous;  // named, not owned: never registered as the handle's owner
   T* named = temporary.get();
@@ -41,19 +41,13 @@ T* CDC::Previous(HGDIOBJ previous) {
 }
 
 CFont* CDC::SelectObject(CFont* font) {
-  if (font == nullptr) return nullptr;
+  if (font == nullptr || m_hDC == nullptr) return nullptr;
   return Previous<CFont>(::SelectObject(m_hDC, font->m_hObject));
 }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
-  if (bitmap == nullptr) return nullptr;
+  if (bitmap == nullptr || m_hDC == nullptr) return nullptr;
   return Previous<CBitmap>(::SelectObject(m_hDC, bitmap->m_hObject));
-}
-
-void CDC::FillSolidRect(const RECT* rect, COLORREF color) {
-  if (rect == nullptr || m_hDC == nullptr) return;
-  ::SetBkColor(m_hDC, color);
-  fw::FillRectWithColor(m_hDC, *rect, color);
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
@@ -61,18 +55,9 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
   FillSolidRect(&r, color);
 }
 
-int CDC::DrawText(LPCSTR text, int length, RECT* rect, UINT format) {
-  return ::DrawTextA(m_hDC, text, length, rect, format);
-}
-
-SIZE CDC::GetTextExtent(LPCSTR text, int length) const {
-  SIZE size{};
-  ::GetTextExtentPoint32A(m_hDC, text, length, &size);
-  return size;
-}
-
 BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int widthSrc,
                      int heightSrc, DWORD rop) {
   if (src == nullptr) return FALSE;
+  // In the context's own stretch mode: the platform's default is BLACKONWHITE.
   return ::StretchBlt(m_hDC, x, y, width, height, src->m_hDC, xSrc, ySrc, widthSrc, heightSrc, rop);
 }

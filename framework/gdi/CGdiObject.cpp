@@ -3,6 +3,12 @@
 
 #include "framework/gdi/DeviceContext.h"
 
+namespace fw {
+
+CGdiObject* GdiOwnerOf(HGDIOBJ object) { return object != nullptr ? object->wrapper : nullptr; }
+
+}  // namespace fw
+
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
 BOOL CGdiObject::Attach(HGDIOBJ object) {

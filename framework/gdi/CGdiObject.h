@@ -19,3 +19,8 @@ public:
 
   HGDIOBJ m_hObject = nullptr;
 };
+
+namespace fw {
+// The first CGdiObject that attached `object` and still holds it; null for none.
+CGdiObject* GdiOwnerOf(HGDIOBJ object);
+}  // namespace fw

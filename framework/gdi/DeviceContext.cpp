@@ -102,6 +102,8 @@ void FillRectWithColor(HDC hdc, const RECT& rect, COLORREF color) {
   hdc->AddDirty(r);
 }
 
+bool IsMemoryDC(HDC hdc) { return hdc != nullptr && hdc->IsMemory(); }
+
 }  // namespace fw
 
 HDC GetDC(HWND hwnd) { return fw::DeviceContext::ForWindow(fw::CurrentPlatform(), hwnd); }

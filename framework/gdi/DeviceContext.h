@@ -95,3 +95,8 @@ void FillRectWithColor(HDC hdc, const RECT& rect, COLORREF color);
 const Platform& CurrentPlatform();
 }  // namespace fw
 #endif  // _WIN32
+
+namespace fw {
+// A memory context (one CreateCompatibleDC made), which its CDC deletes; each platform answers.
+bool IsMemoryDC(HDC hdc);
+}  // namespace fw

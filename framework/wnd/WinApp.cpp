@@ -1,4 +1,5 @@
-// The application and its message loop.
+// The application: what it holds and does the same on every platform. Its loop, its quit and what
+// it starts and ends with are each platform's (wnd/AppLoop.cpp, drivers/win32/Win32AppLoop.cpp).
 #include "framework/wnd/WinApp.h"
 
 #include "framework/wnd/Wnd.h"
@@ -12,25 +13,24 @@ CWinApp*& CurrentApp() {
   return app;
 }
 
-char* g_noArguments[] = {nullptr};
+// The run-time's own command line, given back when the application that replaced it goes.
+bool g_runtimeSaved = false;
+int g_runtimeArgc = 0;
+char** g_runtimeArgv = nullptr;
 
 }  // namespace
 
-int __argc = 0;
-char** __argv = g_noArguments;
-
 CWinApp::CWinApp() {
   if (!CurrentApp()) CurrentApp() = this;
-  SetCommandLine(std::vector<std::string>{});
+  StartCommandLine();
 }
 
 CWinApp::~CWinApp() {
-  // Windows still alive get their last messages while their driver is still there.
-  if (m_platform.windows) m_ui.DestroyEveryWindow();
+  DestroyLiveWindows();
   if (CurrentApp() == this) CurrentApp() = nullptr;
-  if (__argv == m_argv.data()) {
-    __argc = 0;
-    __argv = g_noArguments;
+  if (g_runtimeSaved && __argv == m_argv.data()) {
+    __argc = g_runtimeArgc;
+    __argv = g_runtimeArgv;
   }
 }
 
@@ -39,31 +39,6 @@ BOOL CWinApp::InitApplication() { return TRUE; }
 BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() { return m_nExitCode; }
-
-int CWinApp::Run() {
-  for (;;) {
-    fw::LoopState state = m_ui.PumpPending();
-    if (state == fw::LoopState::Idle) state = m_ui.Wait();
-    switch (state) {
-      case fw::LoopState::Idle:
-        continue;
-      case fw::LoopState::Quit:
-        m_nExitCode = m_ui.Queue().QuitCode();
-        break;
-      case fw::LoopState::Terminated:
-        // Asked to end (SIGTERM): an orderly end, so the windows get their last messages.
-        m_ui.DestroyEveryWindow();
-        m_nExitCode = 0;
-        break;
-      case fw::LoopState::ConnectionLost:
-        // The display is gone and the windows with it; the objects still say goodbye.
-        m_ui.DestroyEveryWindow();
-        m_nExitCode = 1;
-        break;
-    }
-    return ExitInstance();
-  }
-}
 
 int CWinApp::RunApplication() {
   if (!InitInstance()) {
@@ -74,7 +49,8 @@ int CWinApp::RunApplication() {
 }
 
 int CWinApp::ExitWithoutLoop() {
-  if (m_ui.Queue().QuitPosted()) m_nExitCode = m_ui.Queue().QuitCode();
+  int code = 0;
+  if (QuitPostedBeforeLoop(code)) m_nExitCode = code;
   return ExitInstance();
 }
 
@@ -90,6 +66,11 @@ void CWinApp::SetCommandLine(int argc, char** argv) {
 }
 
 void CWinApp::SetCommandLine(const std::vector<std::string>& args) {
+  if (!g_runtimeSaved) {
+    g_runtimeSaved = true;
+    g_runtimeArgc = __argc;
+    g_runtimeArgv = __argv;
+  }
   m_args = args;
   m_argv.clear();
   for (std::string& a : m_args) m_argv.push_back(a.data());
@@ -99,12 +80,3 @@ void CWinApp::SetCommandLine(const std::vector<std::string>& args) {
 }
 
 CWinApp* AfxGetApp() { return CurrentApp(); }
-
-void AfxPostQuitMessage(int nExitCode) {
-  if (CWinApp* app = AfxGetApp()) app->Ui().Queue().PostQuit(nExitCode);
-}
-
-const char* AfxGetHostWindowText() {
-  CWinApp* app = AfxGetApp();
-  return app ? app->HostWindowText() : nullptr;
-}

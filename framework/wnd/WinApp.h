@@ -52,6 +52,12 @@ public:
 #endif
 
 private:
+  // Each platform's (wnd/AppLoop.cpp, drivers/win32/Win32AppLoop.cpp): the command line before
+  // one is given, the last messages of the windows still alive, a quit asked before the loop ran.
+  void StartCommandLine();
+  void DestroyLiveWindows();
+  bool QuitPostedBeforeLoop(int& code);
+
   fw::Platform m_platform;
 #ifndef _WIN32
   fw::UiThread m_ui{*this};

@@ -115,7 +115,9 @@ std::vector<Resource> Resources(const std::vector<unsigned char>& res) {
 // Compiles the script at `rcPath` with windres, after writing `script` there unless it is empty.
 std::optional<std::vector<unsigned char>> Compile(const std::string& script, const char* rcPath) {
   if (!script.empty()) std::ofstream(rcPath, std::ios::binary) << script;
-  const std::string res = testing::TempDir() + "rcscript_compiled.res";
+  // One output per test: ctest runs the tests of this file side by side.
+  const std::string res =
+      testing::TempDir() + "rcscript_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".res";
   const std::string command = std::string("'" RCSCRIPT_WINDRES "' -O res -o '") + res + "' '" + rcPath + "'";
   if (std::system(command.c_str()) != 0) return std::nullopt;
   std::ifstream in(res, std::ios::binary);

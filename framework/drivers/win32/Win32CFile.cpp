@@ -1,18 +1,8 @@
-// Opening files for reading through the platform, with its share modes, and the text of a failure.
+// A CFile over the platform's calls: opening for reading with its share modes, reading, its length
+// and its names.
 #include "framework/core/CFile.h"
 
-#include <string>
-
 namespace {
-
-BOOL Fail(CFileException* error, LPCTSTR fileName, int cause, DWORD osError) {
-  if (error) {
-    error->m_cause = cause;
-    error->m_lOsError = static_cast<LONG>(osError);
-    error->m_strFileName = fileName ? fileName : "";
-  }
-  return FALSE;
-}
 
 int CauseOf(DWORD osError) {
   switch (osError) {
@@ -62,30 +52,27 @@ int NameStart(const char* path) {
 
 CFile::~CFile() { CFile::Close(); }
 
-BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* pError) {
-  Close();
-  constexpr UINT kWriteModes = 0x0003 | 0x1000;  // modeWrite, modeReadWrite, modeCreate
-  if (fileName == nullptr || fileName[0] == '\0') return Fail(pError, fileName, CFileException::badPath, 0);
-  if ((openFlags & kWriteModes) != 0) return Fail(pError, fileName, CFileException::accessDenied, 0);
+BOOL CFile::OpenForReading(LPCTSTR fileName, UINT openFlags, int& cause, LONG& osError) {
   HANDLE file = ::CreateFileA(fileName, GENERIC_READ, ShareModeOf(openFlags), nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    const DWORD osError = ::GetLastError();
-    int cause = CauseOf(osError);
+    const DWORD error = ::GetLastError();
+    cause = CauseOf(error);
     // A directory is refused as access denied; it is no file at all.
-    const DWORD attributes = osError == ERROR_ACCESS_DENIED ? ::GetFileAttributesA(fileName) : INVALID_FILE_ATTRIBUTES;
+    const DWORD attributes = error == ERROR_ACCESS_DENIED ? ::GetFileAttributesA(fileName) : INVALID_FILE_ATTRIBUTES;
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
       cause = CFileException::invalidFile;
-    return Fail(pError, fileName, cause, osError);
+    osError = static_cast<LONG>(error);
+    return FALSE;
   }
   // Devices (CON, NUL, COM1) and pipes have no end or would block: only files on a disk.
   if (::GetFileType(file) != FILE_TYPE_DISK) {
     ::CloseHandle(file);
-    return Fail(pError, fileName, CFileException::invalidFile, 0);
+    cause = CFileException::invalidFile;
+    osError = 0;
+    return FALSE;
   }
   m_hFile = file;
-  m_flags = openFlags;
-  m_path = fileName;
   return TRUE;
 }
 
@@ -113,34 +100,3 @@ CString CFile::GetFileName() const { return CString(static_cast<LPCTSTR>(m_path)
 
 // Windows names are text in the ANSI code page already.
 CString CFile::GetFileTitle() const { return GetFileName(); }
-
-BOOL CFileException::GetErrorMessage(LPSTR lpszError, UINT nMaxError) const {
-  if (lpszError == nullptr || nMaxError == 0) return FALSE;
-  lpszError[0] = '\0';
-  std::string text;
-  if (m_lOsError != 0) {
-    char* message = nullptr;
-    const DWORD n = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        static_cast<DWORD>(m_lOsError), 0, reinterpret_cast<LPSTR>(&message), 0, nullptr);
-    if (n != 0 && message != nullptr) text.assign(message, n);
-    if (message != nullptr) ::LocalFree(message);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  }
-  if (text.empty()) {
-    if (m_cause == badPath) text = "no file name";
-    else if (m_cause == invalidFile) text = "not a plain file";
-    else if (m_cause != none) text = "cannot be read";
-    else return FALSE;
-  }
-  // Cut whole characters only: a lead byte without its trail would show as a wrong character.
-  std::size_t n = 0;
-  while (n < text.size()) {
-    const std::size_t step = ::IsDBCSLeadByte(static_cast<BYTE>(text[n])) && n + 1 < text.size() ? 2 : 1;
-    if (n + step > nMaxError - 1) break;
-    n += step;
-  }
-  text.copy(lpszError, n);
-  lpszError[n] = '\0';
-  return TRUE;
-}
