@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "framework/gdi/Bitmap.h"
 #include "saver/MojieScale.h"
 #include "saver/MojieWnd.h"
@@ -37,12 +39,15 @@ struct Reader {
 
 int Clamp32(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
+char configDir[] = "/tmp/gravnel-draw-fuzz-XXXXXX";
+
 struct World {
   World() {
-    // No settings file: the show's defaults; every field used is set below anyway.
-    char dir[] = "/tmp/gravnel-draw-fuzz-XXXXXX";
-    if (::mkdtemp(dir) == nullptr) std::abort();
-    ::setenv("XDG_CONFIG_HOME", dir, 1);
+    // No settings file: the show's defaults; every field used is set below anyway. The fork mode
+    // starts many processes, so each takes its empty folder away at its end.
+    if (::mkdtemp(configDir) == nullptr) std::abort();
+    std::atexit([] { ::rmdir(configDir); });
+    ::setenv("XDG_CONFIG_HOME", configDir, 1);
     t.app.SetPlatform(fw::Platform{&t.driver, nullptr, &text});
   }
   gdi_test::FakeText text;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ const std::string& ConfigDir() {
     ::setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
     return pattern;
   }();
+  // The fork mode starts many processes: each takes its folder and files away at its end.
+  static const bool cleanup = std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(ConfigDir(), ignored);
+  }) == 0;
+  (void)cleanup;
   return dir;
 }
 
