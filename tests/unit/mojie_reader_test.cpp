@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <cmath>
@@ -375,7 +376,16 @@ TEST_F(MojieReaderTest, RunningOutOfMemoryGivesTheBuiltins) {
   const std::string path = tmp.Write("three.txt", PictureFile(std::size_t{15} << 20) + PictureFile(std::size_t{15} << 20) +
                                                       PictureFile(std::size_t{15} << 20));
   ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
-  EXPECT_EXIT(std::_Exit(LoadWithLittleMemory(path)), ::testing::ExitedWithCode(0), "");
+  // The child runs the test again from its start, with a folder of its own that no destructor
+  // of its removes, as it ends with _Exit.
+  EXPECT_EXIT(
+      {
+        const int code = LoadWithLittleMemory(path);
+        std::error_code ignored;
+        std::filesystem::remove_all(tmp.Path(), ignored);
+        std::_Exit(code);
+      },
+      ::testing::ExitedWithCode(0), "");
 #endif
 }
 
