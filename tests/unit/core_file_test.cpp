@@ -81,12 +81,15 @@ TEST(CFileTest, RefusesWhatCannotBeRead) {
 }
 
 TEST(CFileTest, RefusesAnUnreadableFile) {
-  if (RunningAsRoot()) GTEST_SKIP() << "root reads any file";
   CoreTempDir tmp;
   std::string path = tmp.Write("secret.txt", "x\n");
   ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-  CFile file;
-  EXPECT_FALSE(file.Open(path.c_str(), CFile::modeRead));
+  EXPECT_EQ(AsOrdinaryUser(tmp,
+                           [&] {
+                             CFile file;
+                             return !file.Open(path.c_str(), CFile::modeRead);
+                           }),
+            "passed");
 }
 
 TEST(CFileTest, ShareModesDoNotStopAReadableFile) {

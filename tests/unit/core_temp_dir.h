@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,5 +55,31 @@ private:
   std::optional<std::string> m_oldXdg;
 };
 
-// Permission bits mean nothing to root, so tests of unreadable files skip there.
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
+
+// Permission bits mean nothing to root. So that tests of unreadable files run there too, this
+// runs `check` as an ordinary user would: as root, in a child that has handed the test's folder
+// to nobody and become nobody. The answer is "passed", "failed", or why the check could not run.
+template <class Check>
+std::string AsOrdinaryUser(const CoreTempDir& tmp, Check check) {
+  if (!RunningAsRoot()) return check() ? "passed" : "failed";
+  constexpr uid_t kNobody = 65534;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(tmp.Path(), error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+    if (::lchown(it->path().c_str(), kNobody, kNobody) != 0) return "cannot give the test's files to nobody";
+  if (error || ::chown(tmp.Path().c_str(), kNobody, kNobody) != 0) return "cannot give the test's folder to nobody";
+  const pid_t child = ::fork();
+  if (child < 0) return "cannot fork";
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    ::_exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return "the check's process did not end normally";
+  switch (WEXITSTATUS(status)) {
+    case 0: return "passed";
+    case 1: return "failed";
+    default: return "cannot become nobody";
+  }
+}

@@ -127,11 +127,10 @@ TEST(ProfileWriteTest, InterruptedWriteLeavesTheOldFileIntact) {
 }
 
 TEST(ProfileWriteTest, UnreadableFileIsNotOverwritten) {
-  if (RunningAsRoot()) GTEST_SKIP() << "root reads any file";
   CoreTempDir tmp;
   std::string path = tmp.Write("config/Locked.ini", "[S]\nk=1\n");
   ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
-  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "2", "Locked.ini"));
+  EXPECT_EQ(AsOrdinaryUser(tmp, [] { return !WritePrivateProfileStringA("S", "k", "2", "Locked.ini"); }), "passed");
   ::chmod(path.c_str(), 0600);
   EXPECT_EQ(CoreTempDir::Read(path), "[S]\nk=1\n");
 }
