@@ -60,8 +60,13 @@ BOOL CSaverApp::InitApplication() {
       std::fprintf(stderr, "gravnel: %s; see gravnel --help\n", static_cast<LPCTSTR>(extra.error));
       AfxPostQuitMessage(2);
       return FALSE;
-    default:
+    default: {
+      // "/P N", --window-id and --root name X windows, which only the X11 back end can reach.
+      CString mode = __argc >= 2 ? CString(__argv[1]) : CString();
+      mode.MakeUpper();
+      SetNamesHostWindow(extra.mode == HostMode::Hosted || mode == "/P");
       return TRUE;
+    }
   }
 }
 

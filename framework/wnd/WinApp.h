@@ -40,6 +40,10 @@ public:
   // The window a screen-saver host handed over, as the host wrote it; nullptr for none.
   void SetHostWindowText(const char* text);
   const char* HostWindowText() const { return m_hasHostWindow ? m_hostWindow.c_str() : nullptr; }
+  // Whether the command line names windows of a window system (a host's window id): the back
+  // end is then the one such windows belong to. InitApplication says so.
+  void SetNamesHostWindow(bool names) { m_namesHostWindow = names; }
+  bool NamesHostWindow() const { return m_namesHostWindow; }
 
   // The whole life of the program: InitInstance, then Run when it said TRUE. The exit code.
   int RunApplication();
@@ -66,6 +70,7 @@ private:
   std::vector<char*> m_argv;  // pointers into m_args, then a terminating nullptr
   std::string m_hostWindow;
   bool m_hasHostWindow = false;
+  bool m_namesHostWindow = false;
   int m_nExitCode = 0;
 };
 

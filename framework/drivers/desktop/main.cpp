@@ -14,10 +14,17 @@ int main(int argc, char** argv) {
   app->SetHostWindowText(std::getenv("XSCREENSAVER_WINDOW"));
   // What needs no display (the usage, the version, a command line in error) ends here.
   if (!app->InitApplication()) return app->ExitWithoutLoop();
-  auto platform = fw::DesktopPlatform::Create();
+  const bool needsX = app->NamesHostWindow();
+  auto platform = fw::DesktopPlatform::Create(needsX ? fw::DesktopPlatform::Need::XDisplay
+                                                     : fw::DesktopPlatform::Need::AnyDisplay);
   if (!platform) {
     // The system itself reports nothing; a program that cannot reach any display says why once.
     const char* display = std::getenv("DISPLAY");
+    if (needsX) {
+      std::fprintf(stderr, "gravnel: a host's window is an X window, and the X display \"%s\" cannot be opened\n",
+                   display ? display : "");
+      return 2;
+    }
     std::fprintf(stderr, "gravnel: cannot open the X display \"%s\"\n", display ? display : "");
     return 1;
   }
