@@ -126,7 +126,7 @@ TEST_P(E2eSwayInput, EndsTheShowAndTheWindowBehindReceivesNoKeyNorClick) {
   // The logging window has the keyboard and the pointer before the show: a key reaches it.
   client.Move(1, 1);
   client.Key(KEY_B);
-  ASSERT_TRUE(WaitFor([&] { return client.Logged().keys >= 2; })) << "the window behind gets no keys at all";
+  ASSERT_TRUE(WaitFor([&] { return client.Logged().keys >= 1; })) << "the window behind gets no keys at all";
   const e2e::WindowLog before = client.Logged();
 
   const std::string file = s->WriteRedShow();

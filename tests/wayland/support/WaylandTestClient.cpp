@@ -194,8 +194,8 @@ bool WaylandTestClient::OpenLoggingWindow() {
         },
         .leave = &Ignore,
         .motion = [](void* d, wl_pointer*, std::uint32_t, wl_fixed_t, wl_fixed_t) { ++static_cast<State*>(d)->log.motions; },
-        .button = [](void* d, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {
-          ++static_cast<State*>(d)->log.buttons;
+        .button = [](void* d, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t state) {
+          if (state == WL_POINTER_BUTTON_STATE_PRESSED) ++static_cast<State*>(d)->log.buttons;
         },
         .axis = [](void* d, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) { ++static_cast<State*>(d)->log.axes; },
         .frame = &Ignore,
@@ -210,8 +210,8 @@ bool WaylandTestClient::OpenLoggingWindow() {
         .keymap = [](void*, wl_keyboard*, std::uint32_t, int fd, std::uint32_t) { close(fd); },
         .enter = &Ignore,
         .leave = &Ignore,
-        .key = [](void* d, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {
-          ++static_cast<State*>(d)->log.keys;
+        .key = [](void* d, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t state) {
+          if (state == WL_KEYBOARD_KEY_STATE_PRESSED) ++static_cast<State*>(d)->log.keys;
         },
         .modifiers = &Ignore,
         .repeat_info = &Ignore,

@@ -15,8 +15,10 @@
 namespace e2e {
 
 struct WindowLog {
-  int keys = 0;     // key presses and releases
-  int buttons = 0;  // button presses and releases
+  // Presses only: the release of the key or button that ended the show comes after the show has
+  // gone, to whatever has the focus then.
+  int keys = 0;
+  int buttons = 0;
   int axes = 0;     // wheel turns
   int motions = 0;  // pointer motion inside it
   int enters = 0;   // the pointer coming in
