@@ -71,21 +71,42 @@ std::unique_ptr<WaylandSession> WaylandSession::Sway(const std::string& config, 
   return s;
 }
 
-std::unique_ptr<WaylandSession> WaylandSession::Mutter(int width, int height) {
+std::unique_ptr<WaylandSession> WaylandSession::Nested(int width, int height, const std::vector<std::string>& command,
+                                                      const std::vector<std::string>& extraEnv, const std::string& name) {
   auto s = std::unique_ptr<WaylandSession>(new WaylandSession);
   s->m_outer = std::make_unique<XvfbServer>(width, height);
   GiveToUnprivileged(s->m_runtime.Path());
   chmod(s->m_runtime.Path().c_str(), 0700);
   s->m_compositorLog = s->m_home.Path() + "/compositor.log";
-  const std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=" + s->m_runtime.Path(),
-                                     "XDG_RUNTIME_DIR=" + s->m_runtime.Path(), "DISPLAY=" + s->m_outer->Display(),
-                                     "LIBGL_ALWAYS_SOFTWARE=1"};
-  s->m_compositor = std::make_unique<ChildProcess>(
-      AsUnprivileged({"dbus-run-session", "--", "mutter", "--nested", "--wayland", "--no-x11",
-                      "--wayland-display=wayland-gravnel"}),
-      env, s->m_compositorLog);
-  if (!s->WaitForSocket()) throw std::runtime_error("mutter did not start:\n" + s->CompositorLog());
+  std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=" + s->m_runtime.Path(),
+                               "XDG_RUNTIME_DIR=" + s->m_runtime.Path(), "DISPLAY=" + s->m_outer->Display(),
+                               "LIBGL_ALWAYS_SOFTWARE=1"};
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  std::vector<std::string> argv{"dbus-run-session", "--"};
+  for (const std::string& a : command) argv.push_back(a == "@DISPLAY@" ? s->m_outer->Display() : a);
+  s->m_compositor = std::make_unique<ChildProcess>(AsUnprivileged(argv), env, s->m_compositorLog);
+  if (!s->WaitForSocket()) throw std::runtime_error(name + " did not start:\n" + s->CompositorLog());
   return s;
+}
+
+std::unique_ptr<WaylandSession> WaylandSession::Mutter(int width, int height) {
+  return Nested(width, height, {"mutter", "--nested", "--wayland", "--no-x11", "--wayland-display=wayland-gravnel"}, {},
+                "mutter");
+}
+
+std::unique_ptr<WaylandSession> WaylandSession::Kwin(int width, int height) {
+  // The installed binary carries a file capability that an unprivileged user may not be given
+  // here (its exec fails): a copy without it runs the same compositor.
+  static TempDir copyDir;
+  const std::string copy = copyDir.Path() + "/kwin_wayland";
+  if (!fs::exists(copy)) {
+    fs::copy_file("/usr/bin/kwin_wayland", copy);
+    chmod(copyDir.Path().c_str(), 0755);
+    chmod(copy.c_str(), 0755);
+  }
+  // The QPainter compositing of kwin needs no GL.
+  return Nested(width, height, {copy, "--x11-display", "@DISPLAY@", "--no-lockscreen", "--socket", "wayland-gravnel"},
+                {"KWIN_COMPOSE=Q"}, "kwin");
 }
 
 WaylandSession::~WaylandSession() { StopCompositor(); }

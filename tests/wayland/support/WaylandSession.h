@@ -1,11 +1,11 @@
 // One end-to-end run of the program on a Wayland compositor the test starts itself, as an
 // ordinary user (nobody, when the test runs as root) with its own XDG_RUNTIME_DIR: sway headless,
-// or mutter nested in a private Xvfb inside its own D-Bus session.
+// or mutter or kwin nested in a private Xvfb inside its own D-Bus session.
 //
 //   e2e::WaylandSession s = e2e::WaylandSession::Sway("output HEADLESS-1 resolution 640x480\n");
 //   s.WriteRedShow();
 //   auto saver = s.Start({"/S"});
-//   auto shot = s.CaptureOutput("HEADLESS-1");   // sway: grim
+//   auto shot = s.CaptureOutput("HEADLESS-1");   // sway: grim; nested: the outer Xvfb
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,8 @@ public:
   static std::unique_ptr<WaylandSession> Sway(const std::string& config, int outputs = 1);
   // mutter --nested --wayland in a private Xvfb of this size, in dbus-run-session.
   static std::unique_ptr<WaylandSession> Mutter(int width, int height);
+  // kwin_wayland --x11-display in a private Xvfb of this size, in dbus-run-session.
+  static std::unique_ptr<WaylandSession> Kwin(int width, int height);
   ~WaylandSession();
 
   const std::string& RuntimeDir() const { return m_runtime.Path(); }
@@ -59,6 +61,8 @@ public:
 private:
   WaylandSession() = default;
   bool WaitForSocket();
+  static std::unique_ptr<WaylandSession> Nested(int width, int height, const std::vector<std::string>& command,
+                                                const std::vector<std::string>& env, const std::string& name);
   std::string LogPath() const { return m_home.Path() + "/gravnel.log"; }
 
   TempDir m_runtime;

@@ -1,13 +1,16 @@
-// The show on mutter (GNOME's compositor), nested in a private Xvfb and driven through it with
-// xdotool as a user would: a fullscreen toplevel (mutter has no layer shell) that takes the
-// keyboard from the window behind, ends on a key, a click or a move, and stays up without input.
+// The show on GNOME's and KDE's compositors, each nested in a private Xvfb and driven through it
+// with xdotool as a user would: on mutter a fullscreen toplevel (it has no layer shell), on kwin
+// an overlay-layer surface, each taking the keyboard from the window behind, ending on a key, a
+// click or a move, and staying up without input.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "tests/e2e/support/FileOpens.h"
 #include "tests/wayland/support/WaylandSession.h"
@@ -20,8 +23,19 @@ using e2e::WaylandSession;
 using e2e::WaylandTestClient;
 
 constexpr std::uint32_t kRed = 0xFF0000;
-// mutter's nested output, at the outer screen's top left.
-constexpr int kOutputWidth = 800, kOutputHeight = 600;
+
+struct Compositor {
+  const char* name;
+  std::unique_ptr<WaylandSession> (*start)(int width, int height);
+  // The nested output, at the outer screen's top left: mutter's default window, kwin's the screen.
+  int outputWidth, outputHeight;
+};
+void PrintTo(const Compositor& c, std::ostream* os) { *os << c.name; }
+
+const Compositor kCompositors[] = {
+    {"Mutter", &WaylandSession::Mutter, 800, 600},
+    {"Kwin", &WaylandSession::Kwin, 1024, 768},
+};
 
 template <typename Pred>
 bool WaitFor(Pred pred, int timeoutMs = e2e::kWaylandWaitMs) {
@@ -33,11 +47,6 @@ bool WaitFor(Pred pred, int timeoutMs = e2e::kWaylandWaitMs) {
   return true;
 }
 
-bool ShowIsUp(WaylandSession& s) {
-  auto shot = s.CaptureOutput();
-  return shot && shot->At(0, 0) == kRed && shot->At(kOutputWidth - 1, kOutputHeight - 1) == kRed;
-}
-
 int Xdotool(WaylandSession& s, const std::vector<std::string>& args) {
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -45,8 +54,15 @@ int Xdotool(WaylandSession& s, const std::vector<std::string>& args) {
 }
 
 struct Session {
-  std::unique_ptr<WaylandSession> s = WaylandSession::Mutter(1024, 768);
+  explicit Session(const Compositor& c) : compositor(c) {}
+  const Compositor& compositor;
+  std::unique_ptr<WaylandSession> s = compositor.start(1024, 768);
   WaylandTestClient client{s->RuntimeDir(), s->Display()};
+
+  bool ShowIsUp() {
+    auto shot = s->CaptureOutput();
+    return shot && shot->At(0, 0) == kRed && shot->At(compositor.outputWidth - 1, compositor.outputHeight - 1) == kRed;
+  }
 };
 
 // The logging window is up and has the keyboard: a key typed now reaches it.
@@ -60,26 +76,28 @@ void OpenWindowBehind(Session& m) {
   })) << "the window behind gets no keys at all";
 }
 
-TEST(E2eMutter, ThePictureIsCentredAndTheShowStaysWithoutInputThenEndsOnAKeyUnseenBehind) {
-  Session m;
+class E2eNested : public ::testing::TestWithParam<Compositor> {};
+
+TEST_P(E2eNested, ThePictureIsCentredAndTheShowStaysWithoutInputThenEndsOnAKeyUnseenBehind) {
+  Session m(GetParam());
   WaylandSession& s = *m.s;
   ASSERT_NO_FATAL_FAILURE(OpenWindowBehind(m));
-  const std::string file = s.WriteRedShow();
-  e2e::FileOpens ticks(file);
+  s.WriteRedShow();
   auto saver = s.Start({"/S"});
-  ASSERT_TRUE(WaitFor([&] { return ShowIsUp(s); })) << s.ProgramLog() << s.CompositorLog();
+  ASSERT_TRUE(WaitFor([&] { return m.ShowIsUp(); })) << s.ProgramLog() << s.CompositorLog();
   auto shot = s.CaptureOutput();
   ASSERT_TRUE(shot);
-  int left = kOutputWidth, right = -1, top = kOutputHeight, bottom = -1;
-  for (int y = 0; y < kOutputHeight; ++y)
-    for (int x = 0; x < kOutputWidth; ++x)
+  const int w = GetParam().outputWidth, h = GetParam().outputHeight;
+  int left = w, right = -1, top = h, bottom = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
       if (shot->At(x, y) != kRed) {
         left = std::min(left, x), right = std::max(right, x + 1);
         top = std::min(top, y), bottom = std::max(bottom, y + 1);
       }
   ASSERT_GT(right, left) << "no glyph on the red";
-  EXPECT_LE(std::abs(left + right - kOutputWidth), 4) << left << ".." << right;
-  EXPECT_LE(std::abs(top + bottom - kOutputHeight), 4) << top << ".." << bottom;
+  EXPECT_LE(std::abs(left + right - w), 4) << left << ".." << right;
+  EXPECT_LE(std::abs(top + bottom - h), 4) << top << ".." << bottom;
 
   // The GNOME fault under Xwayland: the show ended by itself when mutter entered the pointer.
   std::this_thread::sleep_for(std::chrono::seconds(5));
@@ -92,36 +110,48 @@ TEST(E2eMutter, ThePictureIsCentredAndTheShowStaysWithoutInputThenEndsOnAKeyUnse
   EXPECT_EQ(m.client.Logged().keys, keysBefore) << "the key reached the window behind the show";
 }
 
+INSTANTIATE_TEST_SUITE_P(Each, E2eNested, ::testing::ValuesIn(kCompositors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct InputCase {
   const char* name;
   std::vector<std::string> xdotool;
 };
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 
-class E2eMutterInput : public ::testing::TestWithParam<InputCase> {};
+const InputCase kEndingInput[] = {
+    {"Escape", {"key", "Escape"}},
+    {"Click", {"click", "1"}},
+    {"Wheel", {"click", "5"}},
+    {"Move", {"mousemove_relative", "--", "30", "20"}},
+};
 
-TEST_P(E2eMutterInput, EndsTheShowAndReachesNoWindowBehind) {
-  Session m;
+class E2eNestedInput : public ::testing::TestWithParam<std::tuple<Compositor, InputCase>> {};
+
+TEST_P(E2eNestedInput, EndsTheShowAndReachesNoWindowBehind) {
+  Session m(std::get<0>(GetParam()));
   WaylandSession& s = *m.s;
   ASSERT_NO_FATAL_FAILURE(OpenWindowBehind(m));
   const std::string file = s.WriteRedShow();
   e2e::FileOpens ticks(file);
   auto saver = s.Start({"/S"});
-  ASSERT_TRUE(WaitFor([&] { return ShowIsUp(s); })) << s.ProgramLog();
+  ASSERT_TRUE(WaitFor([&] { return m.ShowIsUp(); })) << s.ProgramLog();
   ASSERT_TRUE(ticks.WaitForMore(2));
   const e2e::WindowLog before = m.client.Logged();
-  ASSERT_EQ(Xdotool(s, GetParam().xdotool), 0);
+  ASSERT_EQ(Xdotool(s, std::get<1>(GetParam()).xdotool), 0);
   const auto status = saver.WaitExit(e2e::kWaylandWaitMs);
   ASSERT_TRUE(status) << "the show did not end";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status);
   const e2e::WindowLog after = m.client.Logged();
+  EXPECT_EQ(after.keys, before.keys) << "the key reached the window behind";
   EXPECT_EQ(after.buttons, before.buttons) << "the click reached the window behind";
-  EXPECT_EQ(after.keys, before.keys);
+  EXPECT_EQ(after.axes, before.axes) << "the wheel reached the window behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, E2eMutterInput,
-                         ::testing::Values(InputCase{"Escape", {"key", "Escape"}}, InputCase{"Click", {"click", "1"}},
-                                           InputCase{"Move", {"mousemove_relative", "--", "30", "20"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Each, E2eNestedInput,
+                         ::testing::Combine(::testing::ValuesIn(kCompositors), ::testing::ValuesIn(kEndingInput)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
