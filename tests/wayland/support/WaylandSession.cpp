@@ -164,6 +164,15 @@ ChildProcess WaylandSession::Start(const std::vector<std::string>& args, const s
 
 std::string WaylandSession::ProgramLog() const { return ReadAll(LogPath()); }
 
+int WaylandSession::Swaymsg(const std::vector<std::string>& args, std::string& out) {
+  std::string socket;
+  for (const auto& e : fs::directory_iterator(m_runtime.Path()))
+    if (e.path().filename().string().rfind("sway-ipc.", 0) == 0) socket = e.path().string();
+  std::vector<std::string> argv{"swaymsg", "-s", socket};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunCapturing(argv, {"PATH=/usr/bin:/bin"}, out, kWaylandWaitMs);
+}
+
 std::optional<Capture> WaylandSession::CaptureOutput(const std::string& output) {
   if (m_outer) {
     XClient client(m_outer->Display());

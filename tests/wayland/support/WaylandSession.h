@@ -55,6 +55,8 @@ public:
   ChildProcess Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
   std::string ProgramLog() const;
 
+  // swaymsg with these arguments against this sway; its exit code, its output in `out`.
+  int Swaymsg(const std::vector<std::string>& args, std::string& out);
   // sway: one output's pixels through grim; the outer Xvfb's for a nested compositor.
   std::optional<Capture> CaptureOutput(const std::string& output = "");
 
