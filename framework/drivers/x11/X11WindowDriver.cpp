@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <fcntl.h>
-#include <sys/signalfd.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/core/ProcessSignals.h"
 #include "framework/drivers/x11/X11Input.h"
 #include "framework/drivers/x11/X11PutImagePresenter.h"
 #include "framework/drivers/x11/X11Screen.h"
@@ -69,7 +69,6 @@ X11WindowDriver::X11WindowDriver(Display* display)
 }
 
 X11WindowDriver::~X11WindowDriver() {
-  if (m_signalFd >= 0) close(m_signalFd);
   if (!m_lost) {
     for (auto& [w, own] : m_own) {
       for (auto& [cover, rect] : own.covers) XDestroyWindow(m_display, cover);
@@ -113,18 +112,9 @@ int X11WindowDriver::LogicalDpiY() {
 std::int64_t X11WindowDriver::NowMs() { return MonotonicMs(); }
 
 void X11WindowDriver::WatchTermination() {
-  if (m_signalFd >= 0) return;
-  // From the first window on, SIGTERM is read in the loop's poll() instead of killing the
+  // From the first window on, SIGTERM and SIGUSR1 wake the loop's poll() instead of killing the
   // process in the middle of whatever it does, so the windows get their last messages.
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigset_t before;
-  if (sigprocmask(SIG_BLOCK, &set, &before) != 0) return;
-  m_signalFd = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
-  // Without a reader a blocked SIGTERM would never arrive and the saver could not be ended:
-  // then it keeps the default action.
-  if (m_signalFd < 0) sigprocmask(SIG_SETMASK, &before, nullptr);
+  WatchProcessSignals();
 }
 
 HWND X11WindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
@@ -536,15 +526,17 @@ WaitResult X11WindowDriver::WaitForEvents(int timeoutMs, std::vector<WindowEvent
         wait = static_cast<int>(std::max<std::int64_t>(0, deadline - MonotonicMs()));
     }
     first = false;
-    pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_signalFd, POLLIN, 0}};
-    int n = poll(fds, m_signalFd >= 0 ? 2 : 1, wait);
+    const int signals = ProcessSignalFd();
+    pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {signals, POLLIN, 0}};
+    int n = poll(fds, signals >= 0 ? 2 : 1, wait);
     if (n < 0) {
       if (errno == EINTR) continue;
       return WaitResult::ConnectionLost;
     }
-    if (m_signalFd >= 0 && (fds[1].revents & POLLIN)) {
-      signalfd_siginfo info;
-      if (read(m_signalFd, &info, sizeof info) > 0) return WaitResult::Terminate;
+    if (signals >= 0 && (fds[1].revents & POLLIN)) {
+      // The loop looks at what came (an end, a restart) when the wait returns.
+      DrainProcessSignalFd();
+      return WaitResult::Ok;
     }
     if (fds[0].revents & (POLLERR | POLLNVAL)) {
       m_lost = true;

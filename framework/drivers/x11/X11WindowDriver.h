@@ -108,7 +108,6 @@ private:
   // A request went out (or a reply came in) since the last wait: the wait flushes first.
   bool m_talked = true;
   RECT m_primary{};  // the primary screen as last asked; input positions are relative to it
-  int m_signalFd = -1;
   // The role this process holds as the owner of a selection: the unmapped window that owns it
   // and carries when this process started, and whether a newer claim has taken it since.
   Window m_roleWindow = 0;

@@ -93,6 +93,10 @@ int RunTool(const std::vector<std::string>& argv, const std::vector<std::string>
   return WEXITSTATUS(*status);
 }
 
+bool DiedOfSigterm(const std::optional<int>& status) {
+  return status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM;
+}
+
 std::string DescribeStatus(const std::optional<int>& status) {
   if (!status) return "still running";
   if (WIFEXITED(*status)) return "exited with " + std::to_string(WEXITSTATUS(*status));

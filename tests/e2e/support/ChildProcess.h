@@ -37,6 +37,10 @@ private:
 // normally in time.
 int RunTool(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeoutMs = 10000);
 
+// Ended by SIGTERM's default action, after its own orderly end: what hosts count as a normal end
+// of a hack they stopped.
+bool DiedOfSigterm(const std::optional<int>& status);
+
 // "exited with 0", "killed by signal 11", for test messages.
 std::string DescribeStatus(const std::optional<int>& status);
 
