@@ -46,10 +46,13 @@ RECT PrimaryScreenRect(Display* display) {
   RECT whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
   int eventBase = 0, errorBase = 0;
   if (!XRRQueryExtension(display, &eventBase, &errorBase)) return whole;
-  for (const Monitor& m : Monitors(display))
+  const std::vector<Monitor> monitors = Monitors(display);
+  for (const Monitor& m : monitors)
     if (m.primary) return m.rect;
   RROutput primary = XRRGetOutputPrimary(display, root);
-  if (!primary) return whole;
+  // With no monitor marked primary (Xwayland marks none) the first holds the picture, so that it
+  // is not laid over all of them and split at their seams.
+  if (!primary) return monitors.empty() ? whole : monitors.front().rect;
   XRRScreenResources* res = XRRGetScreenResourcesCurrent(display, root);
   if (!res) return whole;
   RECT rect = whole;

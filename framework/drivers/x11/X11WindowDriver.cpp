@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/core/Diagnostic.h"
 #include "framework/core/ProcessSignals.h"
 #include "framework/drivers/x11/X11Input.h"
 #include "framework/drivers/x11/X11PutImagePresenter.h"
@@ -127,6 +128,7 @@ HWND X11WindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
   POINT origin = Origin();
   bool visible = (p.style & WS_VISIBLE) != 0;
   bool popup = (p.style & WS_POPUP) != 0;
+  if (!CanDrawOn(screen)) return 0;
 
   XSetWindowAttributes a{};
   unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask | CWOverrideRedirect;
@@ -172,9 +174,23 @@ HWND X11WindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
     XMapRaised(m_display, w);
     m_errors.Sync();
     if (popup) GrabInput(w);
-    ReportInitialPointer(w);
   }
   return w;
+}
+
+bool X11WindowDriver::CanDrawOn(int screen) {
+  // The pictures are drawn in 24-bit colour and put as such; a colour-mapped screen would need a
+  // palette the show does not have. Said once, as the window cannot be made.
+  Visual* visual = DefaultVisual(m_display, screen);
+  if (IsTrueColorVisual(visual)) return true;
+  static const char* const kClasses[] = {"StaticGray", "GrayScale", "StaticColor", "PseudoColor", "TrueColor",
+                                         "DirectColor"};
+  const int c = visual ? visual->c_class : -1;
+  CString line;
+  line.Format("gravnel: the X screen's visual is %d-bit %s, not TrueColor: the show cannot draw on it",
+              DefaultDepth(m_display, screen), c >= 0 && c < 6 ? kClasses[c] : "of an unknown class");
+  AfxDiagnostic(line);
+  return false;
 }
 
 void X11WindowDriver::CoverOtherMonitors(Window w, const WindowCreateParams& p) {
@@ -228,23 +244,6 @@ void X11WindowDriver::GrabInput(Window w) {
   }
   own.grabbed = keyboard || pointer;
   XFlush(m_display);
-}
-
-void X11WindowDriver::ReportInitialPointer(Window w) {
-  // The platform reports where the pointer is when it is first seen over a window, without the
-  // user moving it; the saver takes that report as its starting point.
-  Window rootReturn = 0, child = 0;
-  int rootX = 0, rootY = 0, x = 0, y = 0;
-  unsigned int mask = 0;
-  if (!XQueryPointer(m_display, w, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask)) return;  // other screen
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(m_display, w, &a)) return;
-  bool over = x >= 0 && y >= 0 && x < a.width && y < a.height;
-  for (const auto& [cover, r] : m_own[w].covers)
-    over = over || (rootX >= r.left && rootY >= r.top && rootX < r.right && rootY < r.bottom);
-  if (!over) return;  // reported when it enters
-  m_own[w].positionReported = true;
-  m_pending.push_back(WindowEvent{w, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)});
 }
 
 void X11WindowDriver::DestroyWindow(HWND hwnd) {

@@ -10,12 +10,20 @@
 
 namespace e2e {
 
+// The child's standard input, output and error: kInherited (standard input /dev/null, the others
+// the log when there is one, else the test's own), kClosed, or a descriptor of the test's.
+struct StandardDescriptors {
+  static constexpr int kInherited = -1;
+  static constexpr int kClosed = -2;
+  int in = kInherited, out = kInherited, err = kInherited;
+};
+
 class ChildProcess {
 public:
   // Starts argv[0] (a path, or a name looked up in PATH) with exactly `env` as its environment;
   // stdout and stderr go to `logPath` when given, else to the test's own.
   ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-               const std::string& logPath = "");
+               const std::string& logPath = "", const StandardDescriptors& stdio = {});
   ~ChildProcess();
   ChildProcess(ChildProcess&& other) noexcept;
   ChildProcess(const ChildProcess&) = delete;
