@@ -118,6 +118,7 @@ struct EndCase {
   const char* name;
   void (*end)(SaverSession&, e2e::ChildProcess&);
   std::optional<int> exitCode;  // none: any normal exit, as long as it is no crash
+  bool diesOfSigterm = false;   // the host's end: cleaned up, then the signal's own action
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
@@ -130,6 +131,10 @@ TEST_P(E2eSaverEnd, EndsTheProcessWithoutACrash) {
   GetParam().end(s, saver);
   const auto status = saver.WaitExit(kExitMs);
   ASSERT_TRUE(status) << "still running";
+  if (GetParam().diesOfSigterm) {
+    EXPECT_TRUE(e2e::DiedOfSigterm(status)) << DescribeStatus(status);
+    return;
+  }
   ASSERT_TRUE(WIFEXITED(*status)) << DescribeStatus(status);
   if (GetParam().exitCode) {
     EXPECT_EQ(WEXITSTATUS(*status), *GetParam().exitCode);
@@ -138,7 +143,7 @@ TEST_P(E2eSaverEnd, EndsTheProcessWithoutACrash) {
 
 INSTANTIATE_TEST_SUITE_P(
     FromOutside, E2eSaverEnd,
-    ::testing::Values(EndCase{"Sigterm", [](SaverSession&, e2e::ChildProcess& p) { p.Signal(SIGTERM); }, 0},
+    ::testing::Values(EndCase{"Sigterm", [](SaverSession&, e2e::ChildProcess& p) { p.Signal(SIGTERM); }, std::nullopt, true},
                       EndCase{"LosingTheServer", [](SaverSession& s, e2e::ChildProcess&) { s.Server().Kill(); },
                               std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
