@@ -113,6 +113,21 @@ TEST(E2eSaver, InitialPointerPositionDoesNotCloseAOnePixelMoveDoes) {
   EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status);
 }
 
+// The pointer moves while the show starts (Xwayland even reports a stale place at first): the
+// first position is the one the server reports once the window is there, not one asked before.
+TEST(E2eSaver, APointerMovedAsTheShowStartsDoesNotCloseIt) {
+  SaverSession s;
+  e2e::FileOpens ticks(s.WriteShowWithoutPictures());
+  ASSERT_EQ(s.Xdotool({"mousemove", "10", "10"}), 0);
+  auto saver = s.Start({"/S"});
+  ASSERT_EQ(s.Xdotool({"mousemove", "300", "200"}), 0);
+  ASSERT_TRUE(s.WaitForMappedWindowOf(saver));
+  EXPECT_TRUE(ticks.WaitForMore(5)) << "closed without the mouse moving; " << DescribeStatus(saver.WaitExit(0));
+  ASSERT_EQ(s.Xdotool({"mousemove_relative", "--", "1", "0"}), 0);
+  auto status = saver.WaitExit(kExitMs);
+  EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status);
+}
+
 // What ends a running show from outside, and how the process must end then.
 struct EndCase {
   const char* name;
