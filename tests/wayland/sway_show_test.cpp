@@ -168,8 +168,8 @@ TEST(E2eSway, AltAndF10DoNotEndTheShowNorDoesTimeWithoutInput) {
   saver.Signal(SIGTERM);
   const auto status = saver.WaitExit(e2e::kWaylandWaitMs);
   ASSERT_TRUE(status);
-  // SIGTERM is an orderly end, as on X11.
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status);
+  // SIGTERM ends it as on X11: in order, then the process dies of the signal, as hosts expect.
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << DescribeStatus(status) << s->ProgramLog();
 }
 
 TEST(E2eSway, AtScaleTwoEveryPicturePixelIsATwoByTwoBlock) {

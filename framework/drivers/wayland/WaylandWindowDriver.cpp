@@ -3,9 +3,7 @@
 
 #include <linux/input-event-codes.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/mman.h>
-#include <sys/signalfd.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 #include <cstring>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "framework/core/ProcessSignals.h"
 #include "framework/drivers/wayland/WaylandKeys.h"
 #include "framework/wnd/WindowConstants.h"
 #include "viewporter-client-protocol.h"
@@ -76,7 +75,6 @@ WaylandWindowDriver::~WaylandWindowDriver() {
   if (m_keyState) xkb_state_unref(m_keyState);
   if (m_keymap) xkb_keymap_unref(m_keymap);
   if (m_xkb) xkb_context_unref(m_xkb);
-  if (m_signalFd >= 0) close(m_signalFd);
   wl_display_disconnect(m_display);
 }
 
@@ -322,19 +320,6 @@ HWND WaylandWindowDriver::ShowWindow() const {
   return 0;
 }
 
-void WaylandWindowDriver::WatchTermination() {
-  if (m_signalFd >= 0) return;
-  // From the first window on, SIGTERM is read in the loop's poll() instead of killing the
-  // process in the middle of whatever it does, so the windows get their last messages.
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigset_t before;
-  if (sigprocmask(SIG_BLOCK, &set, &before) != 0) return;
-  m_signalFd = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
-  if (m_signalFd < 0) sigprocmask(SIG_SETMASK, &before, nullptr);
-}
-
 void WaylandWindowDriver::CoverOutput(Output& o) {
   HWND show = ShowWindow();
   const CString& title = m_windows[show].title;
@@ -346,7 +331,7 @@ void WaylandWindowDriver::CoverOutput(Output& o) {
 
 HWND WaylandWindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
   if (m_lost) return 0;
-  WatchTermination();
+  WatchProcessSignals();
   const HWND hwnd = m_nextHandle += 0x100;
   OwnWindow& w = m_windows[hwnd];
   w.title = p.title;
@@ -474,19 +459,20 @@ WaitResult WaylandWindowDriver::WaitForEvents(int timeoutMs, std::vector<WindowE
     }
     int wait = timeoutMs;
     if (timeoutMs > 0) wait = static_cast<int>(std::max<std::int64_t>(0, deadline - MonotonicMs()));
-    pollfd fds[2] = {{wl_display_get_fd(m_display), POLLIN, 0}, {m_signalFd, POLLIN, 0}};
-    int n = poll(fds, m_signalFd >= 0 ? 2 : 1, wait);
+    const int signals = ProcessSignalFd();
+    pollfd fds[2] = {{wl_display_get_fd(m_display), POLLIN, 0}, {signals, POLLIN, 0}};
+    int n = poll(fds, signals >= 0 ? 2 : 1, wait);
     if (n < 0) {
       wl_display_cancel_read(m_display);
       if (errno == EINTR) continue;
       Lose();
       return WaitResult::ConnectionLost;
     }
-    if (m_signalFd >= 0 && (fds[1].revents & POLLIN)) {
+    if (signals >= 0 && (fds[1].revents & POLLIN)) {
+      // The loop looks at what came (an end, a restart) when the wait returns.
       wl_display_cancel_read(m_display);
-      signalfd_siginfo info;
-      if (read(m_signalFd, &info, sizeof info) > 0) return WaitResult::Terminate;
-      continue;
+      DrainProcessSignalFd();
+      return WaitResult::Ok;
     }
     if (fds[0].revents) {
       // Reads what arrived; a closed connection fails here.

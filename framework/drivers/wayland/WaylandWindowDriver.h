@@ -86,7 +86,6 @@ private:
   void PointerAt(wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
   WPARAM MouseKeys() const;
   bool Lose();
-  void WatchTermination();
 
   wl_display* m_display;
   wl_registry* m_registry = nullptr;
@@ -99,7 +98,6 @@ private:
   HWND m_nextHandle = 0x1000;
   std::vector<WindowEvent> m_pending;  // what the listeners made since the last wait
   bool m_lost = false;
-  int m_signalFd = -1;
 
   xkb_context* m_xkb = nullptr;
   xkb_keymap* m_keymap = nullptr;
