@@ -152,8 +152,18 @@ WaylandTestClient::WaylandTestClient(const std::string& runtimeDir, const std::s
 }
 
 WaylandTestClient::~WaylandTestClient() {
-  for (wl_buffer* b : m_s->buffers) wl_buffer_destroy(b);
-  wl_display_disconnect(m_s->display);
+  State& s = *m_s;
+  for (wl_buffer* b : s.buffers) wl_buffer_destroy(b);
+  // Children before their parents; the connection frees no object of its own accord.
+  for (void* p : {static_cast<void*>(s.seatPointer), static_cast<void*>(s.seatKeyboard), static_cast<void*>(s.layer),
+                  static_cast<void*>(s.toplevel), static_cast<void*>(s.xdgSurface), static_cast<void*>(s.window.surface),
+                  static_cast<void*>(s.panel.surface), static_cast<void*>(s.pointer), static_cast<void*>(s.keyboard),
+                  static_cast<void*>(s.pointerManager), static_cast<void*>(s.keyboardManager),
+                  static_cast<void*>(s.layerShell), static_cast<void*>(s.wmBase), static_cast<void*>(s.firstOutput),
+                  static_cast<void*>(s.seat), static_cast<void*>(s.shm), static_cast<void*>(s.compositor),
+                  static_cast<void*>(s.registry)})
+    if (p) wl_proxy_destroy(static_cast<wl_proxy*>(p));
+  wl_display_disconnect(s.display);
 }
 
 bool WaylandTestClient::HasVirtualInput() const { return m_s->pointer && m_s->keyboard; }
