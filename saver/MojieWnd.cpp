@@ -25,7 +25,7 @@ int Clamped(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_M
 }  // namespace
 
 CMojieWnd::CMojieWnd()
-    : m_texts(), m_infos(), m_nPicture(0), m_nElapsed(0), m_nLimit(0), m_fZoom(0.0f), m_settings(), m_nFile(0), m_bUtf8(FALSE), m_reported() {}
+    : m_texts(), m_infos(), m_nPicture(0), m_nElapsed(0), m_nLimit(0), m_fZoom(0.0f), m_settings(), m_nFile(0), m_bUtf8(FALSE), m_reported(), m_overrides() {}
 
 BOOL CMojieWnd::CreateSaver() {
   const BOOL created = CSaverWnd::CreateSaver();
@@ -35,6 +35,7 @@ BOOL CMojieWnd::CreateSaver() {
 
 void CMojieWnd::ResetShow() {
   LoadSettings(m_settings);
+  ApplyOverrides(m_overrides, m_settings);
   if (m_settings.random) ShuffleFiles();
   m_nFile = -1;
   m_nPicture = 0;

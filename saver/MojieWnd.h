@@ -9,6 +9,7 @@
 #include "framework/gdi/ClientRect.h"
 #include "mojie/MojieInfo.h"
 #include "saver/SaverWnd.h"
+#include "saver/ShowOverrides.h"
 #include "settings/SaverSettings.h"
 
 class CMojieWnd : public CSaverWnd {
@@ -25,6 +26,7 @@ public:
   int m_nFile;                           // index of the file whose pictures are in the list
   BOOL m_bUtf8;                          // the current file's texts are UTF-8, not code page 932
   CStringArray m_reported;               // files whose trouble was written to standard error
+  ShowOverrides m_overrides;             // the command line's, over the settings of every ResetShow
 
   BOOL CreateSaver() override;
   void Tick() override;
