@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <sstream>
 
 #include "tests/e2e/support/Installation.h"
 
@@ -23,6 +24,13 @@ const std::vector<std::string> kEnv{"PATH=/usr/local/sbin:/usr/local/bin:/usr/sb
 
 bool Executable(const fs::path& p) { return access(p.c_str(), X_OK) == 0 && fs::is_regular_file(p); }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 // Every installed file, relative to the prefix, with GNUInstallDirs' folders.
 const std::vector<std::string> kInstalled{
     "bin/gravnel",
@@ -32,7 +40,10 @@ const std::vector<std::string> kInstalled{
     "share/xscreensaver/config/gravnel.xml",
     "share/applications/gravnel.desktop",
     "share/icons/hicolor/scalable/apps/gravnel.svg",
-    "share/man/man6/gravnel.6",
+    "share/man/man6/gravnel.6.gz",
+    "share/doc/gravnel/copyright",
+    "share/doc/gravnel/README.md",
+    "share/doc/gravnel/changelog.gz",
     "share/gravnel/samples/animals.txt",
     "share/gravnel/samples/garden.mlt",
 };
@@ -92,9 +103,10 @@ TEST(E2eInstall, DestdirAndPrefixAreHonoured) {
 
 TEST(E2eInstall, ManPageRendersCleanAndNamesEveryArgumentKeyAndTag) {
   Installation inst;
-  const std::string page = inst.Path("share/man/man6/gravnel.6");
+  const std::string page = inst.Path("share/man/man6/gravnel.6.gz");
   std::string out;
-  EXPECT_EQ(RunCapturing({"groff", "-man", "-ww", "-z", page}, kEnv, out), 0);
+  // groff reads the page before it was compressed; man reads the installed one.
+  EXPECT_EQ(RunCapturing({"groff", "-man", "-ww", "-z", Installation::BuildDir() + "/dist/gravnel.6"}, kEnv, out), 0);
   EXPECT_EQ(out, "") << "groff warns";
 
   // Wide enough that no word is broken at a line's end.
@@ -103,7 +115,10 @@ TEST(E2eInstall, ManPageRendersCleanAndNamesEveryArgumentKeyAndTag) {
   ASSERT_EQ(RunCapturing({"man", "--warnings", "-l", page}, env, out), 0) << out;
   EXPECT_EQ(out.find("warning"), std::string::npos) << out;
   std::vector<std::string> words{"SYNOPSIS", "ENVIRONMENT", "FILES", "/S", "/P", "/C", "--root", "-root",
-                                 "--window-id", "-window-id", "--help", "-h", "--version", "XSCREENSAVER_WINDOW",
+                                 "--window-id", "-window-id", "--help", "-h", "--version", "--window", "--display",
+                                 "--fps", "--delay", "--install", "--visual", "--random", "--no-random",
+                                 "--maximize", "--zoom-level", "--fixed-time", "--file", "extension", "SIGUSR1",
+                                 "XSCREENSAVER_WINDOW",
                                  "XDG_CONFIG_HOME", "Gravnel.ini", "[General]", "[MojieName=", "[END]", "Time=",
                                  "ForeColor=", "BackColor=", "ColorReverse=", "Zoom=", "saver_gravnel",
                                  "xscreensaver-add", "XSECURELOCK_SAVER", "xss-lock", "xautolock"};
@@ -207,11 +222,28 @@ TEST(E2ePackage, DebListsTheFilesDependsOnItsFontAndLibrariesAndInstalls) {
                           "libfontconfig1", "libstdc++6"})
     EXPECT_NE(out.find(dep), std::string::npos) << "no dependency on " << dep << ": " << out;
 
+  // Debian's own checks of a package: no error and no warning (the notes it only mentions, its
+  // "I:" lines, are kept: see the README).
+  ASSERT_EQ(RunCapturing({"lintian", "--tag-display-limit", "0", deb}, kEnv, out, 300000), 0) << out;
+  for (const std::string& line : Lines(out))
+    EXPECT_FALSE(line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) << line;
+
   const std::string extracted = work.Sub("extracted");
   ASSERT_EQ(RunCapturing({"dpkg", "-x", deb, extracted}, kEnv, out), 0) << out;
   EXPECT_TRUE(Executable(extracted + "/usr/bin/gravnel"));
   EXPECT_NE(ReadFile(extracted + "/usr/libexec/xsecurelock/saver_gravnel").find("exec \"/usr/bin/gravnel\" --root"),
             std::string::npos);
+  // Compressed without a time stamp, so the same sources make the same package.
+  for (const char* gz : {"/usr/share/man/man6/gravnel.6.gz", "/usr/share/doc/gravnel/changelog.gz"}) {
+    const std::string bytes = ReadFile(extracted + gz);
+    ASSERT_GE(bytes.size(), 8u) << gz;
+    EXPECT_EQ(bytes.substr(0, 2), "\x1f\x8b") << gz;
+    EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << gz << " holds a time stamp";
+  }
+  const std::string copyright = ReadFile(extracted + "/usr/share/doc/gravnel/copyright");
+  EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u)
+      << copyright;
+  EXPECT_EQ(ReadFile(extracted + "/usr/share/doc/gravnel/README.md").rfind("# Gravnel\n", 0), 0u);
 
   // dpkg itself, into a root of its own: the dependencies are not there, which is all it may say.
   const std::string root = work.Sub("root");
