@@ -135,6 +135,58 @@ TEST(E2eInstall, ManPageRendersCleanAndNamesEveryArgumentKeyAndTag) {
   EXPECT_GE(named, 10) << "the usage text names fewer arguments than there are:\n" << usage;
 }
 
+// What XScreenSaver's settings program shows of the description is its first and last paragraph;
+// what it passes is the command and each widget's option. The program takes every one of them.
+TEST(E2eInstall, TheXscreensaverEntryTellsWhereTheSettingsAreAndEachOfItsOptionsIsAccepted) {
+  Installation inst;
+  const std::string xml = ReadFile(inst.Path("share/xscreensaver/config/gravnel.xml"));
+  const std::size_t start = xml.find("<_description>");
+  ASSERT_NE(start, std::string::npos);
+  const std::string description = xml.substr(start + 14, xml.find("</_description>") - start - 14);
+  const std::string first = description.substr(0, description.find("\n\n", 1));
+  EXPECT_NE(first.find("text-art pictures"), std::string::npos) << first;
+  EXPECT_NE(first.find("\"gravnel /C\""), std::string::npos) << "the visible paragraph does not say where the settings are";
+  const std::string last = description.substr(description.rfind("\n\n"));
+  EXPECT_NE(last.find("settings file unchanged"), std::string::npos) << last;
+
+  // Each widget's option with a value it can take: a number's highest, a file's path.
+  std::vector<std::vector<std::string>> options;
+  const std::regex widget(R"re(<(number|file|boolean|option)\b[^>]*?\barg(-set)?="([^"]*)"[^>]*>)re");
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), widget); it != std::sregex_iterator(); ++it) {
+    std::string arg = (*it)[3];
+    std::smatch high;
+    const std::string tag = (*it)[0];
+    std::string value = std::regex_search(tag, high, std::regex(R"re(\bhigh="([0-9]+)")re")) ? high[1].str() : "/tmp/kite.txt";
+    std::vector<std::string> words;
+    std::istringstream in(arg);
+    for (std::string word; in >> word;) words.push_back(word == "%" ? value : word);
+    options.push_back(words);
+  }
+  EXPECT_GE(options.size(), 6u) << "the entry offers fewer options than the program has";
+  std::smatch command;
+  ASSERT_TRUE(std::regex_search(xml, command, std::regex(R"re(<command arg="([^"]*)")re")));
+
+  // Without a display, an accepted command line ends in the display's absence (1), a refused one
+  // in its own error (2).
+  const std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=/nonexistent", "DISPLAY=:65000"};
+  std::vector<std::vector<std::string>> lines = options;
+  lines.push_back({});
+  for (const auto& option : lines) {
+    std::vector<std::string> argv{inst.Path("libexec/xscreensaver/gravnel"), command[1], "--fps", "--delay", "20000"};
+    argv.insert(argv.end(), option.begin(), option.end());
+    std::string out;
+    EXPECT_EQ(RunCapturing(argv, env, out), 1) << option.front() << ": " << out;
+    EXPECT_NE(out.find("cannot open the X display \":65000\""), std::string::npos) << out;
+  }
+  std::string out;
+  EXPECT_EQ(RunCapturing({inst.Path("bin/gravnel"), "--root", "--zoom-level", "1000"}, env, out), 2) << out;
+  // -display names the display to connect to, over DISPLAY.
+  for (const char* form : {"-display", "--display"}) {
+    EXPECT_EQ(RunCapturing({inst.Path("bin/gravnel"), "-root", form, ":65001"}, env, out), 1) << out;
+    EXPECT_NE(out.find("cannot open the X display \":65001\""), std::string::npos) << out;
+  }
+}
+
 // Before and after of ~/.xscreensaver; a second run leaves the file as the first left it.
 struct AddCase {
   const char* name;
