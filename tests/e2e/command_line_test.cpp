@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -33,6 +34,11 @@ struct Seen {
   int inkTop = INT_MAX, inkBottom = -1;  // the rows that hold ink
   bool magenta = false;
 };
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 Seen Look(SaverSession& s, int x, int y, int width, int height, std::uint32_t background, std::uint32_t ink) {
   Seen seen;
@@ -88,19 +94,25 @@ TEST(E2eCommandLine, FileOptionsReplaceTheSettingsListInTheirOrderMaximisedAndLe
 
   show.Signal(SIGTERM);
   EXPECT_TRUE(show.WaitExit(e2e::kExitMs)) << "still running after SIGTERM";
-  std::ifstream in(s.ConfigDir() + "/Gravnel.ini", std::ios::binary);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), settings)
-      << "the settings file changed";
+  EXPECT_EQ(ReadAll(s.ConfigDir() + "/Gravnel.ini"), settings) << "the settings file changed";
 }
 
 // --window: an ordinary window that a window manager would frame and place; it grabs nothing,
-// the pointer passing over it leaves it be, and closing it ends the show.
-TEST(E2eCommandLine, WindowIsAnOrdinaryWindowOfItsOwnThatClosingEnds) {
+// the pointer passing over it leaves it be, and closing it ends the show. It runs on the display
+// that --display names, whatever DISPLAY says.
+TEST(E2eCommandLine, WindowIsAnOrdinaryWindowOfItsOwnThatClosingEndsOnTheDisplayNamed) {
   SaverSession s(640, 480);
   e2e::FileOpens ticks(s.WriteRedShow());
-  auto show = s.Start({"--window", "--fps"});
+  std::vector<std::string> env;
+  for (const std::string& e : s.Environment())
+    if (e.rfind("DISPLAY=", 0) != 0) env.push_back(e);
+  env.push_back("DISPLAY=:65000");
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  const std::string log = s.Home().Path() + "/window.log";
+  e2e::ChildProcess show({SaverSession::Binary(), "--window", "--fps", "-display", s.Server().Display()}, env, log);
   auto w = s.WaitForMappedWindowOf(show);
-  ASSERT_TRUE(w) << DescribeStatus(show.WaitExit(0)) << "; " << s.ProgramLog();
+  ASSERT_TRUE(w) << DescribeStatus(show.WaitExit(0)) << "; " << ReadAll(log);
   EXPECT_FALSE(w->overrideRedirect) << "a window manager could not place it";
   EXPECT_EQ(w->title, "Gravnel");
   EXPECT_EQ(w->width, 640 * 60 / 100);
@@ -115,7 +127,7 @@ TEST(E2eCommandLine, WindowIsAnOrdinaryWindowOfItsOwnThatClosingEnds) {
     if (red > static_cast<long>(pixels.size()) * 9 / 10) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_GT(red, static_cast<long>(w->width) * w->height * 9 / 10) << s.ProgramLog();
+  EXPECT_GT(red, static_cast<long>(w->width) * w->height * 9 / 10) << ReadAll(log);
   EXPECT_EQ(s.Client().Capture(w->width + 20, w->height + 20, 1, 1)[0], 0u) << "drew outside its window";
 
   // No grab: another client takes the keyboard and the pointer.
@@ -129,7 +141,7 @@ TEST(E2eCommandLine, WindowIsAnOrdinaryWindowOfItsOwnThatClosingEnds) {
 
   s.Xdotool({"mousemove", std::to_string(w->x + 30), std::to_string(w->y + 30)});
   s.Xdotool({"mousemove", std::to_string(w->x + 90), std::to_string(w->y + 70)});
-  ASSERT_TRUE(ticks.WaitForMore(5)) << "the show does not tick; " << s.ProgramLog();
+  ASSERT_TRUE(ticks.WaitForMore(5)) << "the show does not tick; " << ReadAll(log);
   ASSERT_TRUE(show.Running()) << "the pointer ended it: " << DescribeStatus(show.WaitExit(0));
 
   // What a window manager sends when its close button is pressed.
