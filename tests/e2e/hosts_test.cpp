@@ -205,7 +205,8 @@ TEST_P(E2eXsecurelockModule, DrawsIntoTheHandedWindowOnlyAndASignalEndsIt) {
   std::vector<std::string> env = s.Environment();
   env.push_back(std::string("XSCREENSAVER_WINDOW=") + id);
   const std::string log = s.Home().Path() + "/module.log";
-  ChildProcess module({inst.Path("libexec/xsecurelock/saver_gravnel")}, env, log);
+  // As xsecurelock starts it (seen with strace): the module's name and -root.
+  ChildProcess module({inst.Path("libexec/xsecurelock/saver_gravnel"), "-root"}, env, log);
 
   Colours seen;
   ASSERT_TRUE(WaitForKite(s.Client(), 10, 10, 200, 150, seen))

@@ -2,7 +2,8 @@
 """scripts/test on a small project of its own (a copy of the script beside a CMake tree whose
 stages build in a moment): after the README's install has configured build/ without tests it
 still runs them; a build that fails is a row of the summary, the later stages still run, and it
-exits non-zero; a run that ran no test fails.
+exits non-zero; a run that ran no test fails. scripts/fuzz shows a build's errors, and
+scripts/setup asks apt to wait for the package lock and says so.
 
     test_script_test.py SOURCE_DIR
 """
@@ -29,7 +30,12 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/BREAK_OPTIMISED AND NOT GRAVNEL_SANITIZE AND NOT G
   add_custom_target(broken ALL COMMAND ${CMAKE_COMMAND} -E echo "deliberate build failure"
                     COMMAND ${CMAKE_COMMAND} -E false)
 endif()
-add_custom_target(fuzz_targets)
+if(EXISTS ${CMAKE_SOURCE_DIR}/BREAK_FUZZ)
+  add_custom_target(fuzz_targets COMMAND ${CMAKE_COMMAND} -E echo "deliberate fuzz build failure"
+                    COMMAND ${CMAKE_COMMAND} -E false)
+else()
+  add_custom_target(fuzz_targets)
+endif()
 # As in the real tree: the fuzz build holds only the fuzz runs, and only the optimised build the
 # Windows checks.
 if(GRAVNEL_FUZZ)
@@ -55,7 +61,7 @@ class ScriptsTest(unittest.TestCase):
         self.dir = tempfile.mkdtemp(prefix="gravnel-scripts-test-")
         os.makedirs(os.path.join(self.dir, "scripts"))
         os.makedirs(os.path.join(self.dir, "cmake"))
-        for name in ("test", "build", "test_summary.py"):
+        for name in ("test", "build", "test_summary.py", "fuzz", "setup"):
             shutil.copy2(os.path.join(SOURCE, "scripts", name), os.path.join(self.dir, "scripts", name))
         shutil.copy2(os.path.join(SOURCE, "cmake", "mingw-w64-x86_64.cmake"), os.path.join(self.dir, "cmake"))
         with open(os.path.join(self.dir, "CMakeLists.txt"), "w") as f:
@@ -115,6 +121,41 @@ class ScriptsTest(unittest.TestCase):
         self.assertEqual(self.row(summary, "optimised: e2e"), ["0", "0", "0"])
         self.assertIn("optimised: e2e: ran no test", summary)
         self.assertEqual(self.row(summary, "optimised: unit"), ["1", "0", "0"])
+
+    def test_fuzz_shows_the_errors_of_a_build_that_fails(self):
+        self.touch("BREAK_FUZZ")
+        p = subprocess.run([os.path.join(self.dir, "scripts", "fuzz"), "1"], stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT, text=True, timeout=300, env=dict(os.environ, GRAVNEL_JOBS="2"))
+        self.assertNotEqual(p.returncode, 0, p.stdout)
+        self.assertIn("deliberate fuzz build failure", p.stdout)
+        self.assertIn("did not build", p.stdout)
+
+    def test_setup_waits_for_the_package_lock_and_says_so(self):
+        # Stand-ins for the package tools: nothing is installed, apt-get notes how it was asked.
+        fake = os.path.join(self.dir, "fakebin")
+        os.makedirs(fake)
+        calls = os.path.join(self.dir, "apt-calls")
+        tools = {
+            "dpkg-query": "exit 1",
+            "apt-get": f'echo "$*" >> "{calls}"',
+            "locale": "printf 'ja_JP.utf8\\nde_DE.utf8\\n'",
+            "id": "echo 0",
+        }
+        for name, body in tools.items():
+            with open(os.path.join(fake, name), "w") as f:
+                f.write("#!/bin/sh\n" + body + "\n")
+            os.chmod(os.path.join(fake, name), 0o755)
+        env = dict(os.environ, PATH=fake + ":/usr/bin:/bin", GRAVNEL_APT_LOCK_WAIT="123")
+        p = subprocess.run([os.path.join(self.dir, "scripts", "setup")], env=env, stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT, text=True, timeout=60)
+        self.assertEqual(p.returncode, 0, p.stdout)
+        self.assertRegex(p.stdout, r"waits for it \(at most 123 s\)")
+        with open(calls) as f:
+            asked = f.read().splitlines()
+        self.assertEqual(len(asked), 2, asked)
+        for line in asked:
+            self.assertTrue(line.startswith("-o DPkg::Lock::Timeout=123 "), line)
+        self.assertIn(" lintian", asked[1])
 
 
 if __name__ == "__main__":
