@@ -94,6 +94,8 @@ BOOL CSaverApp::InitInstance() {
   wnd->m_overrides = line.overrides;
   if (!wnd->CreateSaver()) {
     delete wnd;
+    // A show that could not start is no success for the host that started it.
+    AfxPostQuitMessage(1);
     return FALSE;
   }
   if (preview) wnd->SetWindowText(kPreviewTitle);
