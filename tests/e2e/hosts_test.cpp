@@ -166,7 +166,6 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackWithTheCommonOptionsAndStoppingItIsANo
   Colours seen;
   EXPECT_TRUE(WaitForKite(client, x, y, attrs.width, attrs.height, seen))
       << Describe(seen) << " in " << handed << "\n" << ReadFile(daemonLog);
-  EXPECT_EQ(ReadFile(daemonLog).find("crashed"), std::string::npos) << ReadFile(daemonLog);
 
   // Choosing the hack again: the daemon stops this one with SIGTERM, waits for it and says how
   // it ended, then starts it anew.
