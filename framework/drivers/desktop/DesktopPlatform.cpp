@@ -10,11 +10,11 @@
 
 namespace fw {
 
-std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(Need need) {
+std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(Need need, const char* displayName) {
   auto p = std::unique_ptr<DesktopPlatform>(new DesktopPlatform);
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (need == Need::AnyDisplay && wayland && *wayland) p->m_windows = CreateWaylandWindowDriver();
-  if (!p->m_windows) p->m_windows = CreateX11WindowDriver();
+  if (need == Need::AnyDisplay && !displayName && wayland && *wayland) p->m_windows = CreateWaylandWindowDriver();
+  if (!p->m_windows) p->m_windows = CreateX11WindowDriver(displayName);
   if (!p->m_windows) return nullptr;
   p->m_text = std::make_unique<FreeTypeTextDriver>();
   p->m_dialogs = CreateGtkDialogDriver();

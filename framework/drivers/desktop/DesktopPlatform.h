@@ -19,8 +19,9 @@ public:
     XDisplay,    // a host's X window is named: only an X display can reach it
   };
   ~DesktopPlatform();
-  // nullptr when there is no display to run on.
-  static std::unique_ptr<DesktopPlatform> Create(Need need);
+  // On the display named (nullptr: the environment's: the Wayland compositor's where there is
+  // one and `need` allows it, else X11's); nullptr when there is none to run on.
+  static std::unique_ptr<DesktopPlatform> Create(Need need, const char* displayName = nullptr);
   Platform Get() const;
 
 private:
