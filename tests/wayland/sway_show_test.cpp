@@ -42,14 +42,16 @@ bool WaitFor(Pred pred, int timeoutMs = e2e::kWaylandWaitMs) {
   return true;
 }
 
-// The output's capture once its corners are the show's red: the show is up there.
+// The output's capture once its corners are the show's red: the show is up there; nothing when
+// they do not turn red.
 std::optional<Capture> WaitForRed(WaylandSession& s, const std::string& output) {
   std::optional<Capture> shot;
-  WaitFor([&] {
-    shot = s.CaptureOutput(output);
-    return shot && shot->At(0, 0) == kRed && shot->At(shot->width - 1, shot->height - 1) == kRed;
-  });
-  return shot;
+  if (WaitFor([&] {
+        shot = s.CaptureOutput(output);
+        return shot && shot->At(0, 0) == kRed && shot->At(shot->width - 1, shot->height - 1) == kRed;
+      }))
+    return shot;
+  return std::nullopt;
 }
 
 // The box of the pixels that are not `background`.
@@ -208,6 +210,27 @@ TEST(E2eSway, TheCompositorGoingEndsTheShowWithOneLine) {
   const std::string log = s->ProgramLog();
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   EXPECT_NE(log.find("compositor"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(E2eSway, AnOutputThatComesWhileTheShowIsUpIsCoveredBlack) {
+  auto s = WaylandSession::Sway(std::string(kOneOutput) + "output HEADLESS-2 resolution 640x480 position 640 0\n");
+  s->WriteRedShow();
+  auto saver = s->Start({"/S"});
+  ASSERT_TRUE(WaitForRed(*s, "HEADLESS-1")) << s->ProgramLog();
+  std::string out;
+  ASSERT_EQ(s->Swaymsg({"create_output"}, out), 0) << out;
+  // The new output shows sway's grey desktop until the show covers it black.
+  std::optional<Capture> second;
+  EXPECT_TRUE(WaitFor([&] {
+    second = s->CaptureOutput("HEADLESS-2");
+    return second && InkOf(*second, 0x000000).right < 0;
+  })) << "the output that came is not covered";
+  EXPECT_TRUE(WaitForRed(*s, "HEADLESS-1")) << "the picture left its output";
+  EXPECT_TRUE(saver.Running());
 }
 
 }  // namespace

@@ -154,6 +154,8 @@ void WaylandWindowDriver::OnGlobalRemove(void* self, wl_registry*, std::uint32_t
   auto* d = static_cast<WaylandWindowDriver*>(self);
   auto it = std::find_if(d->m_outputs.begin(), d->m_outputs.end(), [&](const Output& o) { return o.name == name; });
   if (it == d->m_outputs.end()) return;
+  // The picture moves to the first output left, which is black until all of it is put there.
+  if (it == d->m_outputs.begin()) d->m_putWhole = true;
   if (it->surface && it->surface->Surface() == d->m_pointerSurface) d->m_pointerSurface = nullptr;
   it->surface.reset();
   wl_output_destroy(it->output);
@@ -415,7 +417,9 @@ void WaylandWindowDriver::EndDraw(HWND target, const RECT& dirty) {
   // Both buffers still with the compositor: what it has answered meanwhile may free one.
   if (!s.Begin() && (wl_display_roundtrip(m_display) < 0 || !s.Begin())) return;
   const OwnWindow& w = it->second;
-  s.Put(dirty, w.pixels.data() + static_cast<std::ptrdiff_t>(dirty.top) * w.size.cx + dirty.left, w.size.cx);
+  const RECT r = m_putWhole ? RECT{0, 0, w.size.cx, w.size.cy} : dirty;
+  m_putWhole = false;
+  s.Put(r, w.pixels.data() + static_cast<std::ptrdiff_t>(r.top) * w.size.cx + r.left, w.size.cx);
   s.Present();
 }
 

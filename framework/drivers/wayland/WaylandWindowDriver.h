@@ -107,6 +107,7 @@ private:
   POINT m_pointerPos{};
   wl_surface* m_pointerSurface = nullptr;
   WPARAM m_buttons = 0;
+  bool m_putWhole = false;  // the picture's output went: the next drawing puts the whole window
 };
 
 }  // namespace fw
