@@ -5,15 +5,15 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <functional>
 
 #include "tests/e2e/support/Installation.h"
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace {
 
@@ -21,7 +21,6 @@ using e2e::ChildProcess;
 using e2e::DescribeStatus;
 using e2e::Installation;
 using e2e::ReadFile;
-using Clock = std::chrono::steady_clock;
 
 // A generous limit for what a host and the show do within a few ticks on a loaded machine.
 constexpr int kWaitMs = 20000;
@@ -66,24 +65,16 @@ Colours Count(e2e::XClient& client, int x, int y, int width, int height) {
 
 // Waits until the rectangle shows the kite: its background and ink, and no other colour.
 bool WaitForKite(e2e::XClient& client, int x, int y, int width, int height, Colours& seen) {
-  const auto end = Clock::now() + std::chrono::milliseconds(kWaitMs);
-  do {
-    seen = Count(client, x, y, width, height);
-    if (seen.green > 0 && seen.red > seen.green + seen.blend && seen.other == 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (Clock::now() < end);
-  return false;
+  return e2e::WaitUntil(
+      kWaitMs,
+      [&] {
+        seen = Count(client, x, y, width, height);
+        return seen.green > 0 && seen.red > seen.green + seen.blend && seen.other == 0;
+      },
+      20);
 }
 
-template <typename Pred>
-bool WaitUntil(Pred pred, int timeoutMs = kWaitMs) {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!pred()) {
-    if (Clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
+bool WaitUntil(const std::function<bool()>& done) { return e2e::WaitUntil(kWaitMs, done); }
 
 std::vector<std::string> SanitizerOptions() {
   std::vector<std::string> env;
