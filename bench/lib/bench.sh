@@ -26,5 +26,9 @@ need_phosphor() {
   [ -x "$phosphor" ] || { echo "$(basename "$0"): cannot install phosphor" >&2; exit 1; }
 }
 
+# The processors this script may run on (its affinity, as taskset or the machine's limits set it),
+# in order, one a line.
+allowed_cpus() { python3 -c 'import os; print("\n".join(map(str, sorted(os.sched_getaffinity(0)))))'; }
+
 # The median of the numbers on stdin, one a line.
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
