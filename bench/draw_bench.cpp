@@ -305,38 +305,53 @@ void BM_TextReference(benchmark::State& state, Bench* b) {
 }
 
 // The reference tick: pixman's clear of the screen, the text into its bitmap, pixman's nearest
-// scale onto the screen and a bare XShmPutImage, sent as the show sends its picture; the server's
-// read of the previous one is waited for outside the timing, as for the show's tick.
+// scale onto the screen and a bare XShmPutImage, sent as the show sends its picture.
+struct ReferencePipeline {
+  ReferencePipeline(Bench* b, const BareScreen& onto) : screen(onto), text(b) {
+    place = ScreenPlacement(b, screen.width, screen.height);
+    src = pixman_image_create_bits(PIXMAN_x8r8g8b8, b->bw, b->bh, text.bitmap.data(), b->bw * 4);
+    out = pixman_image_create_bits(PIXMAN_x8r8g8b8, screen.width, screen.height, screen.Pixels(),
+                                   screen.img->bytes_per_line);
+    pixman_transform_t t;
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(b->bw) / place.width),
+                                pixman_double_to_fixed(static_cast<double>(b->bh) / place.height));
+    pixman_image_set_transform(src, &t);
+    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  }
+  ~ReferencePipeline() {
+    pixman_image_unref(src);
+    pixman_image_unref(out);
+  }
+  void Tick() {
+    pixman_fill(screen.Pixels(), screen.img->bytes_per_line / 4, 32, 0, 0, screen.width, screen.height, 0xFFFFFF);
+    text.Draw();
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, out, 0, 0, 0, 0, place.x, place.y, place.width,
+                             place.height);
+    screen.Put();
+    XFlush(screen.dpy);
+  }
+  const BareScreen& screen;
+  ReferenceText text;
+  MojiePlacement place;
+  pixman_image_t* src;
+  pixman_image_t* out;
+};
+
+// The server's read of the previous picture is waited for outside the timing, as for the show's tick.
 void BM_ReferenceTick(benchmark::State& state, Bench* b) {
   const BareScreen& screen = TheBareScreen(b);
   screen.Show(true);
-  ReferenceText text(b);
-  const MojiePlacement p = ScreenPlacement(b, screen.width, screen.height);
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, b->bw, b->bh, text.bitmap.data(), b->bw * 4);
-  pixman_image_t* out =
-      pixman_image_create_bits(PIXMAN_x8r8g8b8, screen.width, screen.height, screen.Pixels(), screen.img->bytes_per_line);
-  pixman_transform_t t;
-  pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(b->bw) / p.width),
-                              pixman_double_to_fixed(static_cast<double>(b->bh) / p.height));
-  pixman_image_set_transform(src, &t);
-  pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-  const auto tick = [&] {
-    pixman_fill(screen.Pixels(), screen.img->bytes_per_line / 4, 32, 0, 0, screen.width, screen.height, 0xFFFFFF);
-    text.Draw();
-    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, out, 0, 0, 0, 0, p.x, p.y, p.width, p.height);
-    screen.Put();
-    XFlush(screen.dpy);
-  };
-  tick();
-  for (auto _ : state) {
-    state.PauseTiming();
-    XSync(screen.dpy, False);
-    state.ResumeTiming();
-    tick();
+  {
+    ReferencePipeline reference(b, screen);
+    reference.Tick();
+    for (auto _ : state) {
+      state.PauseTiming();
+      XSync(screen.dpy, False);
+      state.ResumeTiming();
+      reference.Tick();
+    }
   }
   screen.Show(false);
-  pixman_image_unref(src);
-  pixman_image_unref(out);
 }
 
 // The picture's bitmap, for the scale comparisons and the reference.
@@ -385,32 +400,20 @@ int FirstTicks(Bench& b) {
   RenderPicture(b);
   BareScreen screen(b.screen.cx, b.screen.cy);
   screen.Show(true);
-  ReferenceText text(&b);
-  const MojiePlacement p = ScreenPlacement(&b, screen.width, screen.height);
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, b.bw, b.bh, text.bitmap.data(), b.bw * 4);
-  pixman_image_t* out =
-      pixman_image_create_bits(PIXMAN_x8r8g8b8, screen.width, screen.height, screen.Pixels(), screen.img->bytes_per_line);
-  pixman_transform_t t;
-  pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(b.bw) / p.width),
-                              pixman_double_to_fixed(static_cast<double>(b.bh) / p.height));
-  pixman_image_set_transform(src, &t);
-  pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-  const auto referenceTick = [&] {
-    XSync(screen.dpy, False);
-    const auto start = std::chrono::steady_clock::now();
-    pixman_fill(screen.Pixels(), screen.img->bytes_per_line / 4, 32, 0, 0, screen.width, screen.height, 0xFFFFFF);
-    text.Draw();
-    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, out, 0, 0, 0, 0, p.x, p.y, p.width, p.height);
-    screen.Put();
-    XFlush(screen.dpy);
-    return MsSince(start);
-  };
-  const double referenceFirst = referenceTick();
+  double referenceFirst = 0;
   std::vector<double> referenceSteady;
-  for (int i = 0; i < kSteady; ++i) referenceSteady.push_back(referenceTick());
+  {
+    ReferencePipeline reference(&b, screen);
+    const auto referenceTick = [&] {
+      XSync(screen.dpy, False);
+      const auto start = std::chrono::steady_clock::now();
+      reference.Tick();
+      return MsSince(start);
+    };
+    referenceFirst = referenceTick();
+    for (int i = 0; i < kSteady; ++i) referenceSteady.push_back(referenceTick());
+  }
   screen.Show(false);
-  pixman_image_unref(src);
-  pixman_image_unref(out);
   std::printf("%.3f %.3f %.3f %.3f\n", first, Median(steady), referenceFirst, Median(referenceSteady));
   return 0;
 }
