@@ -5,7 +5,6 @@
 
 #include <X11/Xutil.h>
 
-
 #include "tests/e2e/support/SaverSession.h"
 #include "tests/e2e/support/WaitUntil.h"
 

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "tests/e2e/support/Installation.h"
 #include "tests/e2e/support/SaverSession.h"
@@ -74,8 +73,6 @@ bool WaitForKite(e2e::XClient& client, int x, int y, int width, int height, Colo
       20);
 }
 
-bool WaitUntil(const std::function<bool()>& done) { return e2e::WaitUntil(kWaitMs, done); }
-
 std::vector<std::string> SanitizerOptions() {
   std::vector<std::string> env;
   for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
@@ -121,11 +118,12 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackInItsWindowAndDeactivatingEndsIt) {
   ChildProcess daemon(e2e::AsUnprivileged({"xscreensaver", "-no-splash", "-verbose"}), env, daemonLog);
   const std::vector<std::string> commandEnv{"DISPLAY=" + server.Display(), "PATH=/usr/bin:/bin", "HOME=" + home.Path()};
   // The command fails until the daemon has announced itself on the display.
-  ASSERT_TRUE(WaitUntil([&] { return e2e::RunTool({"xscreensaver-command", "-activate"}, commandEnv) == 0; }))
+  ASSERT_TRUE(
+      e2e::WaitUntil(kWaitMs, [&] { return e2e::RunTool({"xscreensaver-command", "-activate"}, commandEnv) == 0; }))
       << ReadFile(daemonLog);
 
   std::vector<pid_t> hacks;
-  ASSERT_TRUE(WaitUntil([&] { return !(hacks = e2e::ProcessesOf(inst.Path("bin/gravnel"))).empty(); }))
+  ASSERT_TRUE(e2e::WaitUntil(kWaitMs, [&] { return !(hacks = e2e::ProcessesOf(inst.Path("bin/gravnel"))).empty(); }))
       << "the daemon did not start the hack:\n" << ReadFile(daemonLog);
   ASSERT_EQ(hacks.size(), 1u);
   const pid_t pid = hacks[0];
@@ -147,7 +145,7 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackInItsWindowAndDeactivatingEndsIt) {
       << Describe(seen) << " in " << handed << "\n" << ReadFile(daemonLog);
 
   ASSERT_EQ(e2e::RunTool({"xscreensaver-command", "-deactivate"}, commandEnv), 0);
-  EXPECT_TRUE(WaitUntil([&] { return e2e::ProcessesOf(inst.Path("bin/gravnel")).empty(); }))
+  EXPECT_TRUE(e2e::WaitUntil(kWaitMs, [&] { return e2e::ProcessesOf(inst.Path("bin/gravnel")).empty(); }))
       << "the hack still runs after the daemon deactivated\n" << ReadFile(daemonLog);
   daemon.Signal(SIGTERM);
   daemon.WaitExit(kWaitMs);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-
 #include "tests/e2e/support/SaverSession.h"
 #include "tests/e2e/support/WaitUntil.h"
 
