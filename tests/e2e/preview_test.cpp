@@ -58,9 +58,10 @@ TEST(E2ePreview, AHostThatDoesNotExistDoesNotCrashIt) {
     e2e::WaitUntil(kExitMs, [&] { return (status = preview.WaitExit(0)) || ticks.Count() >= seen + 3; });
     EXPECT_TRUE(status || ticks.Count() >= seen + 3) << bogus << ": neither ended nor ticked";
     EXPECT_TRUE(!status || WIFEXITED(*status)) << bogus << ": " << DescribeStatus(status);
+    if (status) continue;
     preview.Signal(SIGTERM);
     status = preview.WaitExit(kExitMs);
-    EXPECT_TRUE(status && WIFEXITED(*status)) << bogus << ": " << DescribeStatus(status);
+    EXPECT_TRUE(e2e::DiedOfSigterm(status)) << bogus << ": " << DescribeStatus(status);
   }
 }
 
