@@ -195,7 +195,7 @@ TEST_P(E2eXsecurelockModule, DrawsIntoTheHandedWindowOnlyAndTakesTheLockersSigna
             std::filesystem::canonical(inst.Path("bin/gravnel")));
 
   if (c.signal == SIGUSR1) {
-    ASSERT_TRUE(WaitUntil([&] { return Count(s.Client(), 10, 10, 200, 150).other == 200 * 150; }))
+    ASSERT_TRUE(e2e::WaitUntil(kWaitMs, [&] { return Count(s.Client(), 10, 10, 200, 150).other == 200 * 150; }))
         << "the second picture never came; " << DescribeStatus(module.WaitExit(0)) << "\n" << ReadFile(log);
     ASSERT_EQ(s.Client().Capture(100, 80, 1, 1)[0], kBlue);
     module.Signal(SIGUSR1);

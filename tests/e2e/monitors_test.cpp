@@ -119,9 +119,7 @@ TEST(TwoMonitorsNoPrimary, ThePictureOnOneMonitorWholeTheOtherBlack) {
   ASSERT_TRUE(s.Client().SetMonitor("left", kOther.x, kOther.y, kOther.width, kOther.height, false, false));
   auto saver = s.Start({"/S"});
   const auto isRed = [&](int x, int y) { return s.Client().Capture(x, y, 1, 1)[0] == e2e::kRedShowPixel; };
-  const auto end = Clock::now() + std::chrono::milliseconds(e2e::kShowMs);
-  while (Clock::now() < end && !isRed(kPrimary.x + 5, 5) && !isRed(5, 5))
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  e2e::WaitUntil(e2e::kShowMs, [&] { return isRed(kPrimary.x + 5, 5) || isRed(5, 5); });
   const bool onRight = isRed(kPrimary.x + 5, 5);
   ASSERT_TRUE(onRight || isRed(5, 5)) << "no picture on either monitor; " << DescribeStatus(saver.WaitExit(0));
   const Rect holder = onRight ? kPrimary : kOther, other = onRight ? kOther : kPrimary;
