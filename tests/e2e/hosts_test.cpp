@@ -160,11 +160,11 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackWithTheCommonOptionsAndStoppingItIsANo
   // it ended, then starts it anew.
   ASSERT_EQ(e2e::RunTool({"xscreensaver-command", "-select", "1"}, commandEnv), 0);
   const std::string ended = "child pid " + std::to_string(pid) + " (" + hack + ") exited";
-  EXPECT_TRUE(WaitUntil([&] { return ReadFile(daemonLog).find(ended) != std::string::npos; }))
+  EXPECT_TRUE(e2e::WaitUntil(kWaitMs, [&] { return ReadFile(daemonLog).find(ended) != std::string::npos; }))
       << "the daemon never reported the end of " << pid << ":\n" << ReadFile(daemonLog);
   EXPECT_NE(ReadFile(daemonLog).find(ended + " normally with SIGTERM"), std::string::npos)
       << "the hack did not die of SIGTERM, which the daemon counts as abnormal:\n" << ReadFile(daemonLog);
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(e2e::WaitUntil(kWaitMs, [&] {
     hacks = e2e::ProcessesOf(inst.Path("bin/gravnel"));
     return hacks.size() == 1 && hacks[0] != pid;
   })) << "the daemon did not start the hack again:\n" << ReadFile(daemonLog);
