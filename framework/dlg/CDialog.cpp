@@ -86,6 +86,10 @@ void CDialog::OnEnterKey() {
   OnControlNotify(id, BN_CLICKED);
 }
 
+// A dialog whose window is gone ends as Cancel ends it, whatever the dialog's own OnCancel would
+// do: nothing is saved, and nothing is left waiting for input that cannot come.
+void CDialog::OnWindowLost() { EndDialog(IDCANCEL); }
+
 void CDialog::FocusFirstTabStop() {
   for (const fw::DialogItemTemplate& item : m_resource.items) {
     if ((item.style & fw::item_style::kTabStop) == 0) continue;

@@ -55,6 +55,7 @@ protected:
 private:
   void OnControlNotify(int id, UINT code) override;
   void OnEnterKey() override;
+  void OnWindowLost() override;
   void FocusFirstTabStop();
 
   const fw::DialogTemplate& m_resource;
