@@ -92,11 +92,11 @@ void GtkDialogDriver::EndCommonDialog(GtkWidget* window, DialogHandle owner, con
   if (!run.gone) gtk_widget_destroy(window);
   g_object_unref(window);
   if (!run.destroyedOutside) return;
-  if (Dialog* dialog = Find(owner)) LoseDialog(*dialog);
+  if (Dialog* dialog = Find(owner)) LoseDialog(*dialog, false);
 }
 
 int GtkDialogDriver::ShowMessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) {
-  if (!EnsureGtk()) return IDCANCEL;
+  if (!EnsureGtk() || OwnerLost(owner)) return IDCANCEL;
   GtkWindow* parent = OwnerWindow(owner);
   const GtkMessageType kind = (type & 0xF0) == MB_ICONEXCLAMATION ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO;
   GtkWidget* box = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
@@ -115,7 +115,7 @@ int GtkDialogDriver::ShowMessageBox(DialogHandle owner, const CString& text, con
 }
 
 bool GtkDialogDriver::GetOpenFileNames(DialogHandle owner, const FileOpenRequest& request, std::vector<CString>* paths) {
-  if (!EnsureGtk()) return false;
+  if (!EnsureGtk() || OwnerLost(owner)) return false;
   GtkWidget* chooser = gtk_file_chooser_dialog_new("Open", OwnerWindow(owner), GTK_FILE_CHOOSER_ACTION_OPEN,
                                                    "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);

@@ -117,7 +117,7 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
 // dialog's end must not wait on for good.
 gboolean OnDestroyedOutside(GtkWidget*, GdkEvent*, gpointer data) {
   auto* dialog = static_cast<GtkDialogDriver::Dialog*>(data);
-  dialog->driver->LoseDialog(*dialog);
+  dialog->driver->LoseDialog(*dialog, true);
   return FALSE;
 }
 

@@ -61,15 +61,21 @@ DialogHandle GtkDialogDriver::OwnerHandle(DialogHandle owner) const {
   return owner == 0 && !m_modal.empty() ? m_modal.back() : owner;
 }
 
+bool GtkDialogDriver::OwnerLost(DialogHandle owner) {
+  // Nothing may wait for the user over a dialog that is ending for want of a window.
+  const Dialog* dialog = Find(OwnerHandle(owner));
+  return dialog && dialog->lost;
+}
+
 GtkWindow* GtkDialogDriver::OwnerWindow(DialogHandle owner) {
   Dialog* dialog = Find(OwnerHandle(owner));
   return dialog && dialog->window ? GTK_WINDOW(dialog->window) : nullptr;
 }
 
-void GtkDialogDriver::LoseDialog(Dialog& dialog) {
+void GtkDialogDriver::LoseDialog(Dialog& dialog, bool windowDestroyed) {
+  if (windowDestroyed) dialog.window = nullptr;
   if (dialog.lost) return;
   dialog.lost = true;
-  dialog.window = nullptr;
   // What GTK signals while it takes the widgets down is not the user's doing.
   ++dialog.quiet;
   dialog.events->OnWindowLost();

@@ -52,8 +52,9 @@ public:
     bool gone = false;  // GTK destroyed it already (from outside, or with its dialog)
   };
   struct Dialog;
-  // Another program destroyed the dialog's window: GTK destroys its widgets, the dialog is told.
-  void LoseDialog(Dialog& dialog);
+  // Another program destroyed the dialog's window (GTK then destroys its widgets), or a message
+  // box or chooser over it: the dialog is told, and its controls are no longer touched.
+  void LoseDialog(Dialog& dialog, bool windowDestroyed);
 
   struct Control {
     Dialog* dialog = nullptr;
@@ -79,7 +80,7 @@ public:
     GMainLoop* loop = nullptr;
     int result = -1;
     bool ended = false;  // EndModal came, perhaps before RunModal
-    bool lost = false;   // destroyed by another program: its controls are gone
+    bool lost = false;   // it, or a window over it, destroyed by another program
     int quiet = 0;  // while the framework itself changes a control, GTK's signals are not the user's
   };
 
@@ -89,6 +90,7 @@ private:
   Control* FindControl(DialogHandle dialog, int id);
   DialogHandle OwnerHandle(DialogHandle owner) const;
   GtkWindow* OwnerWindow(DialogHandle owner);
+  bool OwnerLost(DialogHandle owner);
   // Runs a message box or the file chooser (its response), noting whether another program
   // destroyed it meanwhile; then lets it go, and tells the owner, whose message box or chooser
   // was destroyed, that it is lost too.

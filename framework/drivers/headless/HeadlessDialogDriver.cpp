@@ -28,8 +28,9 @@ DialogHandle HeadlessDialogDriver::BuildDialog(const DialogTemplate& resource, D
 int HeadlessDialogDriver::RunModal(DialogHandle handle) {
   Dialog* dialog = Find(handle);
   if (!dialog) return -1;
+  // Ended while it was being set up (its message box was destroyed): it never shows.
+  if (dialog->result) return *dialog->result;
   dialog->running = true;
-  dialog->result.reset();
   m_modalStack.push_back(handle);
   if (m_script) m_script(*this, handle);
   m_modalStack.pop_back();
@@ -124,15 +125,15 @@ void HeadlessDialogDriver::PressEscape(DialogHandle handle) {
 }
 
 void HeadlessDialogDriver::DestroyFromOutside(DialogHandle handle) {
-  Dialog* dialog = Find(handle);
-  if (!dialog || dialog->lost) return;
-  dialog->lost = true;
-  dialog->events->OnWindowLost();
+  if (handle != 0) TellLost(handle);
 }
 
 void HeadlessDialogDriver::TellLost(DialogHandle owner) {
   if (owner == 0) owner = ActiveModal();
-  if (Dialog* dialog = Find(owner); dialog && !dialog->lost) dialog->events->OnWindowLost();
+  Dialog* dialog = Find(owner);
+  if (!dialog || dialog->lost) return;
+  dialog->lost = true;
+  dialog->events->OnWindowLost();
 }
 
 // --- inspection
@@ -238,6 +239,7 @@ CString HeadlessDialogDriver::ListGetText(DialogHandle handle, int id, int row) 
 // --- common dialogs
 
 int HeadlessDialogDriver::ShowMessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) {
+  if (const Dialog* over = Find(owner != 0 ? owner : ActiveModal()); over && over->lost) return IDCANCEL;
   m_messages.push_back(RecordedMessage{owner != 0 ? owner : ActiveModal(), text, caption, type});
   if (m_destroyNextMessage) {
     m_destroyNextMessage = false;
@@ -252,6 +254,7 @@ int HeadlessDialogDriver::ShowMessageBox(DialogHandle owner, const CString& text
 
 bool HeadlessDialogDriver::GetOpenFileNames(DialogHandle owner, const FileOpenRequest& request,
                                             std::vector<CString>* paths) {
+  if (const Dialog* over = Find(owner != 0 ? owner : ActiveModal()); over && over->lost) return false;
   m_fileRequests.push_back(request);
   if (m_destroyNextChooser) {
     m_destroyNextChooser = false;

@@ -98,7 +98,7 @@ private:
     std::map<int, Control> controls;
     int focus = 0;
     bool running = false;
-    bool lost = false;  // destroyed by another program
+    bool lost = false;  // it, or a window over it, destroyed by another program
     std::optional<int> result;
   };
   Dialog* Find(DialogHandle dialog);
@@ -106,6 +106,7 @@ private:
   Control* FindControl(DialogHandle dialog, int id);
   bool Usable(DialogHandle dialog, int id);
   DialogHandle ActiveModal() const;
+  // The dialog (0: the one running modally) learns it is lost; its controls are no longer touched.
   void TellLost(DialogHandle owner);
 
   std::map<DialogHandle, Dialog> m_dialogs;
