@@ -1,7 +1,7 @@
 // File systems that refuse writes, for tests of what a program does then: a tiny tmpfs that fills
 // up, one without free inodes, a folder made read-only. The mounts live in a mount namespace of
-// this process's own (its children see them too), so the machine's mounts are never touched; each
-// is taken away at the end of its scope.
+// this process's own, entered once (its children see them too), so the machine's mounts are never
+// touched; each is taken away at the end of its scope.
 #pragma once
 
 #include <sched.h>
@@ -53,11 +53,15 @@ public:
 private:
   static std::string Why(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-  // Mounts need root (CAP_SYS_ADMIN); the namespace's mounts must not propagate back.
+  // Mounts need root (CAP_SYS_ADMIN); the namespace's mounts must not propagate back. Once per
+  // process, so that children started earlier share the mounts made later.
   static std::string EnterOwnNamespace() {
-    if (::unshare(CLONE_NEWNS) != 0) return Why("unshare(CLONE_NEWNS), needs root");
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return Why("making / private");
-    return {};
+    static const std::string why = [] {
+      if (::unshare(CLONE_NEWNS) != 0) return Why("unshare(CLONE_NEWNS), needs root");
+      if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return Why("making / private");
+      return std::string();
+    }();
+    return why;
   }
 
   std::string m_dir;
