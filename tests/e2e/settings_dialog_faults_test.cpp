@@ -186,6 +186,43 @@ TEST_F(E2eSettingsDialogFaults, AWindowDestroyedByAnotherClientEndsTheProcessAsC
   }
 }
 
+// A file chooser selection of three files, two with names the list cannot hold (';', a line
+// feed): a message, and OK saves the third.
+TEST_F(E2eSettingsDialogFaults, AddRefusesNamesTheListCannotHoldAndSavesTheRest) {
+  const std::string dir = s.Home().Sub("choose");
+  for (const char* name : {"good.txt", "cats;dogs.txt", "two\nlines.txt"}) WriteFile(dir + "/" + name, "[MojieName=x]\n[END]\n");
+  WriteFile(ini, Settings(a + ";", "False", "100"));
+  const std::string before = ReadFile(ini);
+  // The chooser opens in the program's current folder, which it takes from the test.
+  const std::string cwd = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir);
+  auto p = s.Start({"/C"});
+  std::filesystem::current_path(cwd);
+  const auto dialog = WaitTitled(p, kTitle);
+  ASSERT_TRUE(dialog) << DescribeStatus(p.WaitExit(0)) << Log();
+  PointAt(*dialog);
+  ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "Tab", "space"}), 0);  // Add
+  const auto chooser = WaitTitled(p, "Open");
+  ASSERT_TRUE(chooser) << DescribeStatus(p.WaitExit(0)) << Log();
+  PointAt(*chooser);
+  // Every file of the folder, then Open.
+  ASSERT_EQ(s.Xdotool({"key", "--delay", "200", "ctrl+a", "Return"}), 0);
+  const auto message = WaitTitled(p, kMessageTitle);
+  ASSERT_TRUE(message) << "no message; " << DescribeStatus(p.WaitExit(0)) << Log();
+  EXPECT_EQ(ReadFile(ini), before);
+  PointAt(*message);
+  ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);
+  ASSERT_TRUE(s.Client().WaitForNoWindow(
+      [&](const e2e::WindowInfo& i) { return i.pid == p.Pid() && (i.title == kMessageTitle || i.title == "Open") && i.mapped; },
+      10000));
+  PointAt(*dialog);
+  // The focus is on Add, where Enter would press Add again: back to the list, where it is OK.
+  ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "shift+Tab", "Return"}), 0);
+  const auto status = p.WaitExit(e2e::kExitMs);
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status) << Log();
+  EXPECT_EQ(ReadFile(ini), Settings(dir + "/good.txt;" + a + ";", "False", "100"));
+}
+
 // 5,000 files, far past the platform's 32 KB value buffer: OK writes them all, and the dialog
 // opened again shows them all, so its OK writes them all again, in the same order.
 TEST_F(E2eSettingsDialogFaults, FiveThousandFilesSurviveOkAndReopening) {
