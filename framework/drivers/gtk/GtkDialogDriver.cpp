@@ -41,6 +41,7 @@ bool GtkDialogDriver::EnsureGtk() {
     // configuration before GTK builds its font map from it.
     RegisterFontAliases();
     m_gtkReady = gtk_init_check(nullptr, nullptr);
+    if (m_gtkReady) LetForeignDestroyErrorsPass();
   }
   return m_gtkReady;
 }

@@ -17,6 +17,10 @@ typedef struct _GMainLoop GMainLoop;
 
 namespace fw {
 
+// Once GTK runs on X11: the X errors of requests on windows another client destroyed no longer end
+// the process (their dialog learns of the loss and ends as Cancel).
+void LetForeignDestroyErrorsPass();
+
 class GtkDialogDriver : public DialogDriver {
 public:
   GtkDialogDriver() = default;
