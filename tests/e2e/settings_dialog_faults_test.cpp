@@ -2,17 +2,15 @@
 // that cannot be written (a full tmpfs, a read-only folder), its windows destroyed by another
 // client, and a file list far past the platform's 32 KB value buffer.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
+#include "tests/e2e/settings_dialog_files.h"
 #include "tests/e2e/support/SaverSession.h"
 #include "tests/unit/settingsdlg_private_mount.h"
 
@@ -21,33 +19,12 @@ namespace {
 using e2e::DescribeStatus;
 using e2e::SaverSession;
 
-constexpr const char* kTitle = "Pictalune Version2.2";
+using settings_dialog::kTitle;
+using settings_dialog::ReadFile;
+using settings_dialog::Settings;
+using settings_dialog::WriteFile;
+
 constexpr const char* kMessageTitle = "Gravnel";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-// Every key, in the order the dialog writes them, so a save changes values in place.
-std::string Settings(const std::string& filez, const std::string& random, const std::string& zoomLevel) {
-  return "[General]\nFilez=" + filez + "\nRandom=" + random +
-         "\nMaximize=False\nShrink=True\nZoomEffect=True\nZooming=True\nZoomLevel=" + zoomLevel +
-         "\nFixedTime=False\nFixedTimeCount=50\nMargin=False\nTopMargin=16\nLeftMargin=16\nBottomMargin=16\n"
-         "RightMargin=16\n";
-}
-
-// Fills the file system `path` is on.
-void FillUp(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  const std::string block(4096, 'x');
-  while (::write(fd, block.data(), block.size()) > 0) {
-  }
-  ::close(fd);
-}
 
 class E2eSettingsDialogFaults : public ::testing::Test {
 protected:
@@ -90,7 +67,7 @@ TEST_F(E2eSettingsDialogFaults, OkThatCannotWriteShowsTheMessageAndKeepsTheDialo
   const Case cases[] = {
       {"a full tmpfs", [&](PrivateMount& m) { return m.Tmpfs(config, "size=16k,mode=0700"); },
        [&](PrivateMount&) {
-         FillUp(filler);
+         PrivateMount::FillUp(filler);
          return std::string();
        },
        [&](PrivateMount&) {

@@ -4,8 +4,10 @@
 // touched; each is taken away at the end of its scope.
 #pragma once
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -44,6 +46,16 @@ public:
       why = Why("remount read-only");
     return why;
   }
+  // Fills the file system `path` is on: the file grows until no block is left.
+  static void FillUp(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+  }
+
   // The read-only folder writable again.
   std::string MakeWritable() {
     if (::mount(nullptr, m_dir.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr) != 0) return Why("remount read-write");

@@ -16,16 +16,6 @@
 
 namespace {
 
-// Fills the file system `path` is on: the file grows until no block is left.
-void FillUp(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  const std::string block(4096, 'x');
-  while (::write(fd, block.data(), block.size()) > 0) {
-  }
-  ::close(fd);
-}
-
 // Uses up the inodes of the file system `dir` is on; the names of the files made.
 std::vector<std::string> UseUpInodes(const std::string& dir) {
   std::vector<std::string> made;
@@ -119,7 +109,7 @@ TEST_F(SettingsWriteFailureTest, OkThatCannotWriteSaysWhyAndKeepsTheDialogAndThe
   std::vector<std::string> inodes;
   const Case cases[] = {
       {"a full file system", ENOSPC, false, [&] { return mount.Tmpfs(config, "size=16k,mode=0700"); },
-       [&] { FillUp(filler); }, [&] { std::filesystem::remove(filler); }},
+       [&] { PrivateMount::FillUp(filler); }, [&] { std::filesystem::remove(filler); }},
       {"no free inodes", ENOSPC, false, [&] { return mount.Tmpfs(config, "nr_inodes=16,mode=0700"); },
        [&] { inodes = UseUpInodes(config); }, [&] { std::filesystem::remove(inodes.back()); }},
       {"a read-only file system", EROFS, false, [&] { return PrivateMount::Possible(); },
