@@ -39,8 +39,8 @@ namespace fw {
 // Where the profile functions keep `fileName`, as the system's text.
 CString ProfileLocation(LPCSTR fileName);
 // The system's words for why the profile call that has just failed (a write, or a batch's
-// Commit) did: errno's text here, the last-error message on Windows. Ask before anything else runs,
-// as the reason is the one the system holds at that moment.
+// Commit) did, as a phrase without a closing full stop: errno's text here, the last-error message
+// on Windows. Ask before anything else runs, as the reason is the one the system holds then.
 CString ProfileErrorText();
 
 #ifndef _WIN32

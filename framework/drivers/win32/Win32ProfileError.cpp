@@ -27,8 +27,9 @@ CString ProfileErrorText() {
                                    nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
   std::string reason = n != 0 && text != nullptr ? std::string(text, n) : std::string();
   if (text != nullptr) ::LocalFree(text);
-  // The platform's messages end with a line end.
-  while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+  // The platform's messages are sentences with a line end; the reason is a phrase, as errno's are.
+  while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' ' || reason.back() == '.'))
+    reason.pop_back();
   if (reason.empty()) reason = "error " + std::to_string(static_cast<unsigned long>(error));
   return CString(reason.c_str());
 }
