@@ -167,7 +167,8 @@ TEST_F(E2eSettingsDialogFaults, AWindowDestroyedByAnotherClientEndsTheProcessAsC
 // feed): a message, and OK saves the third.
 TEST_F(E2eSettingsDialogFaults, AddRefusesNamesTheListCannotHoldAndSavesTheRest) {
   const std::string dir = s.Home().Sub("choose");
-  for (const char* name : {"good.txt", "cats;dogs.txt", "two\nlines.txt"}) WriteFile(dir + "/" + name, "[MojieName=x]\n[END]\n");
+  for (const char* name : {"good.txt", "cats;dogs.txt", "two\nlines.txt"})
+    WriteFile(dir + "/" + name, "[MojieName=x]\n[END]\n");
   WriteFile(ini, Settings(a + ";", "False", "100"));
   const std::string before = ReadFile(ini);
   // The chooser opens in the program's current folder, which it takes from the test.
@@ -190,7 +191,9 @@ TEST_F(E2eSettingsDialogFaults, AddRefusesNamesTheListCannotHoldAndSavesTheRest)
   PointAt(*message);
   ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);
   ASSERT_TRUE(s.Client().WaitForNoWindow(
-      [&](const e2e::WindowInfo& i) { return i.pid == p.Pid() && (i.title == kMessageTitle || i.title == "Open") && i.mapped; },
+      [&](const e2e::WindowInfo& i) {
+        return i.pid == p.Pid() && (i.title == kMessageTitle || i.title == "Open") && i.mapped;
+      },
       10000));
   PointAt(*dialog);
   // The focus is on Add, where Enter would press Add again: back to the list, where it is OK.

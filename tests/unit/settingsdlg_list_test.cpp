@@ -177,7 +177,10 @@ TEST_F(SettingsListTest, AddRefusesNamesTheListCannotHoldAndAddsTheRest) {
        {lineFeed, good1, carriageReturn},
        {good1},
        {dir + "two\\x0ARandom=True.txt", dir + "cr\\x0D.txt"}},
-      {"nothing but names it cannot hold", {semicolon, lineFeed}, {}, {dir + "cats;dogs.txt", dir + "two\\x0ARandom=True.txt"}},
+      {"nothing but names it cannot hold",
+       {semicolon, lineFeed},
+       {},
+       {dir + "cats;dogs.txt", dir + "two\\x0ARandom=True.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

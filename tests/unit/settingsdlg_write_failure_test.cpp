@@ -143,7 +143,8 @@ TEST_F(SettingsWriteFailureTest, OkThatCannotWriteSaysWhyAndKeepsTheDialogAndThe
       mount.Unmount();
       ::chmod(config.c_str(), 0700);
       std::error_code ignored;
-      for (const auto& e : std::filesystem::directory_iterator(config, ignored)) std::filesystem::remove_all(e.path(), ignored);
+      for (const auto& e : std::filesystem::directory_iterator(config, ignored))
+        std::filesystem::remove_all(e.path(), ignored);
       dialogs.driver.ClearMessages();
     }
   }

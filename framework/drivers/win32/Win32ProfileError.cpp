@@ -23,13 +23,12 @@ CString ProfileLocation(LPCSTR fileName) {
 CString ProfileErrorText() {
   const DWORD error = ::GetLastError();
   char* text = nullptr;
-  const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+  const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  const DWORD n = ::FormatMessageA(flags, nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
   std::string reason = n != 0 && text != nullptr ? std::string(text, n) : std::string();
   if (text != nullptr) ::LocalFree(text);
   // The platform's messages are sentences with a line end; the reason is a phrase, as errno's are.
-  while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' ' || reason.back() == '.'))
-    reason.pop_back();
+  while (!reason.empty() && std::strchr("\r\n .", reason.back()) != nullptr) reason.pop_back();
   if (reason.empty()) reason = "error " + std::to_string(static_cast<unsigned long>(error));
   return CString(reason.c_str());
 }
