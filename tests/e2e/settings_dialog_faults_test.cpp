@@ -124,12 +124,14 @@ TEST_F(E2eSettingsDialogFaults, AWindowDestroyedByAnotherClientEndsTheProcessAsC
     bool settingsFolder;                         // a folder in the settings file's place: OK fails
     std::vector<std::string> keys;               // given to the dialog before the window is looked for
     const char* target;                          // the title of the window destroyed
+    const char* over = nullptr;                  // a window that must be open over it first
   };
   const Case cases[] = {
       {"the dialog", "100", false, {}, kTitle},
       {"the message box before the dialog shows", "0", false, {}, kMessageTitle},
       {"the message box of a failed OK", "100", true, {"Tab", "Tab", "space", "Return"}, kMessageTitle},
       {"the file chooser", "100", false, {"Tab", "space"}, "Open"},
+      {"the dialog while its file chooser is open", "100", false, {"Tab", "space"}, kTitle, "Open"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,6 +147,9 @@ TEST_F(E2eSettingsDialogFaults, AWindowDestroyedByAnotherClientEndsTheProcessAsC
       std::vector<std::string> args{"key", "--delay", "40"};
       args.insert(args.end(), c.keys.begin(), c.keys.end());
       ASSERT_EQ(s.Xdotool(args), 0);
+    }
+    if (c.over) {
+      ASSERT_TRUE(WaitTitled(p, c.over)) << DescribeStatus(p.WaitExit(0)) << Log();
     }
     const auto target = WaitTitled(p, c.target);
     ASSERT_TRUE(target) << DescribeStatus(p.WaitExit(0)) << Log();
