@@ -10,22 +10,13 @@
 #include <thread>
 
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 #include "tests/wayland/support/WaylandSession.h"
 
 namespace {
 
 using e2e::DescribeStatus;
 using e2e::WaylandSession;
-
-template <typename Pred>
-bool WaitFor(Pred pred, int timeoutMs = e2e::kWaylandWaitMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 struct XModeCase {
   const char* name;
@@ -59,7 +50,7 @@ TEST(E2eBackend, TheSettingsDialogOpensNativelyOnTheCompositor) {
   auto p = s->Start({"/C"});
   // sway here has no Xwayland: a window of the program's is a Wayland one.
   std::string tree;
-  const bool shown = WaitFor([&] {
+  const bool shown = e2e::WaitUntil(e2e::kWaylandWaitMs, [&] {
     return s->Swaymsg({"-t", "get_tree"}, tree) == 0 && tree.find("\"app_id\": \"gravnel\"") != std::string::npos;
   });
   EXPECT_TRUE(shown) << "no window of the dialog on the compositor; " << s->ProgramLog() << "\n" << tree;

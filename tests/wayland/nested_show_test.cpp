@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "tests/e2e/support/FileOpens.h"
+#include "tests/e2e/support/WaitUntil.h"
 #include "tests/wayland/support/WaylandSession.h"
 #include "tests/wayland/support/WaylandTestClient.h"
 
@@ -37,16 +38,6 @@ const Compositor kCompositors[] = {
     {"Kwin", &WaylandSession::Kwin, 1024, 768},
 };
 
-template <typename Pred>
-bool WaitFor(Pred pred, int timeoutMs = e2e::kWaylandWaitMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
 int Xdotool(WaylandSession& s, const std::vector<std::string>& args) {
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -70,7 +61,7 @@ void OpenWindowBehind(Session& m) {
   ASSERT_TRUE(m.client.OpenLoggingWindow()) << m.s->CompositorLog();
   // The pointer in the nested compositor's window, where its keyboard focus follows.
   ASSERT_EQ(Xdotool(*m.s, {"mousemove", "400", "300"}), 0);
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] {
     Xdotool(*m.s, {"key", "b"});
     return m.client.Logged().keys >= 1;
   })) << "the window behind gets no keys at all";
@@ -84,7 +75,7 @@ TEST_P(E2eNested, ThePictureIsCentredAndTheShowStaysWithoutInputThenEndsOnAKeyUn
   ASSERT_NO_FATAL_FAILURE(OpenWindowBehind(m));
   s.WriteRedShow();
   auto saver = s.Start({"/S"});
-  ASSERT_TRUE(WaitFor([&] { return m.ShowIsUp(); })) << s.ProgramLog() << s.CompositorLog();
+  ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] { return m.ShowIsUp(); })) << s.ProgramLog() << s.CompositorLog();
   auto shot = s.CaptureOutput();
   ASSERT_TRUE(shot);
   const int w = GetParam().outputWidth, h = GetParam().outputHeight;
@@ -135,7 +126,7 @@ TEST_P(E2eNestedInput, EndsTheShowAndReachesNoWindowBehind) {
   const std::string file = s.WriteRedShow();
   e2e::FileOpens ticks(file);
   auto saver = s.Start({"/S"});
-  ASSERT_TRUE(WaitFor([&] { return m.ShowIsUp(); })) << s.ProgramLog();
+  ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] { return m.ShowIsUp(); })) << s.ProgramLog();
   ASSERT_TRUE(ticks.WaitForMore(2));
   const e2e::WindowLog before = m.client.Logged();
   ASSERT_EQ(Xdotool(s, std::get<1>(GetParam()).xdotool), 0);

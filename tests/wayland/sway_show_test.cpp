@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "tests/e2e/support/FileOpens.h"
+#include "tests/e2e/support/WaitUntil.h"
 #include "tests/wayland/support/WaylandSession.h"
 #include "tests/wayland/support/WaylandTestClient.h"
 
@@ -32,21 +33,11 @@ const char* kTwoOutputs =
     "output HEADLESS-1 resolution 640x480 position 0 0\n"
     "output HEADLESS-2 resolution 320x240 position 640 0\n";
 
-template <typename Pred>
-bool WaitFor(Pred pred, int timeoutMs = e2e::kWaylandWaitMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
 // The output's capture once its corners are the show's red: the show is up there; nothing when
 // they do not turn red.
 std::optional<Capture> WaitForRed(WaylandSession& s, const std::string& output) {
   std::optional<Capture> shot;
-  if (WaitFor([&] {
+  if (e2e::WaitUntil(e2e::kWaylandWaitMs, [&] {
         shot = s.CaptureOutput(output);
         return shot && shot->At(0, 0) == kRed && shot->At(shot->width - 1, shot->height - 1) == kRed;
       }))
@@ -128,7 +119,7 @@ TEST_P(E2eSwayInput, EndsTheShowAndTheWindowBehindReceivesNoKeyNorClick) {
   // The logging window has the keyboard and the pointer before the show: a key reaches it.
   client.Move(1, 1);
   client.Key(KEY_B);
-  ASSERT_TRUE(WaitFor([&] { return client.Logged().keys >= 1; })) << "the window behind gets no keys at all";
+  ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] { return client.Logged().keys >= 1; })) << "the window behind gets no keys at all";
   const e2e::WindowLog before = client.Logged();
 
   const std::string file = s->WriteRedShow();
@@ -225,7 +216,7 @@ TEST(E2eSway, AnOutputThatComesWhileTheShowIsUpIsCoveredBlack) {
   ASSERT_EQ(s->Swaymsg({"create_output"}, out), 0) << out;
   // The new output shows sway's grey desktop until the show covers it black.
   std::optional<Capture> second;
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] {
     second = s->CaptureOutput("HEADLESS-2");
     return second && InkOf(*second, 0x000000).right < 0;
   })) << "the output that came is not covered";

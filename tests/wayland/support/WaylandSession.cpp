@@ -14,6 +14,7 @@
 
 #include "tests/e2e/support/Installation.h"
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 #include "tests/e2e/support/XClient.h"
 
 namespace e2e {
@@ -21,16 +22,6 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename Pred>
-bool WaitFor(Pred pred, int timeoutMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -119,8 +110,7 @@ void WaylandSession::StopCompositor() {
 }
 
 bool WaylandSession::WaitForSocket() {
-  return WaitFor(
-      [&] {
+  return WaitUntil(kWaylandWaitMs, [&] {
         if (!m_compositor->Running()) return true;
         for (const auto& e : fs::directory_iterator(m_runtime.Path())) {
           const std::string name = e.path().filename().string();
@@ -130,9 +120,7 @@ bool WaylandSession::WaitForSocket() {
           }
         }
         return false;
-      },
-      kWaylandWaitMs) &&
-         !m_display.empty();
+      }) && !m_display.empty();
 }
 
 std::string WaylandSession::CompositorLog() const { return ReadAll(m_compositorLog); }
