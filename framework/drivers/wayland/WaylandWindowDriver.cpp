@@ -133,7 +133,7 @@ void WaylandWindowDriver::OnGlobal(void* self, wl_registry* registry, std::uint3
                 if (o.output == out) {
                   if (o.surface)
                     o.surface->SetScale(o.scale);
-                  else if (d->ShowWindow())
+                  else if (d->ShowHandle())
                     d->CoverOutput(o);
                 }
             },
@@ -199,7 +199,7 @@ void WaylandWindowDriver::OnPointerEnter(void* self, wl_pointer* p, std::uint32_
   auto* d = static_cast<WaylandWindowDriver*>(self);
   d->m_enterSerial = serial;
   d->m_pointerSurface = s;
-  HWND show = d->ShowWindow();
+  HWND show = d->ShowHandle();
   if (d->m_pointerHidden || (show && d->m_windows[show].hideCursor)) wl_pointer_set_cursor(p, serial, nullptr, 0, 0);
   // The first position the show reports is this one, given once the surface has the pointer.
   d->PointerAt(s, x, y);
@@ -211,7 +211,7 @@ void WaylandWindowDriver::OnPointerMotion(void* self, wl_pointer*, std::uint32_t
 }
 
 void WaylandWindowDriver::PointerAt(wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-  HWND show = ShowWindow();
+  HWND show = ShowHandle();
   if (!show || !surface) return;
   for (Output& o : m_outputs)
     if (o.surface && o.surface->Surface() == surface)
@@ -231,7 +231,7 @@ WPARAM WaylandWindowDriver::MouseKeys() const {
 void WaylandWindowDriver::OnPointerButton(void* self, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
                                           std::uint32_t state) {
   auto* d = static_cast<WaylandWindowDriver*>(self);
-  HWND show = d->ShowWindow();
+  HWND show = d->ShowHandle();
   if (!show) return;
   const bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
   UINT message = 0;
@@ -250,7 +250,7 @@ void WaylandWindowDriver::OnPointerButton(void* self, wl_pointer*, std::uint32_t
 
 void WaylandWindowDriver::OnPointerAxis(void* self, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value) {
   auto* d = static_cast<WaylandWindowDriver*>(self);
-  HWND show = d->ShowWindow();
+  HWND show = d->ShowHandle();
   if (!show || value == 0) return;
   // Up and left are the wheel's positive turns, as X's buttons 4 and 6.
   (void)axis;
@@ -281,7 +281,7 @@ void WaylandWindowDriver::OnKeymap(void* self, wl_keyboard*, std::uint32_t forma
 void WaylandWindowDriver::OnKey(void* self, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
                                 std::uint32_t state) {
   auto* d = static_cast<WaylandWindowDriver*>(self);
-  HWND show = d->ShowWindow();
+  HWND show = d->ShowHandle();
   if (!show) return;
   // Evdev codes are XKB's less 8. The symbol is the key's own, unshifted, as X11's driver reads it.
   const xkb_keycode_t code = key + 8;
@@ -316,14 +316,14 @@ WaylandWindowDriver::Output* WaylandWindowDriver::PictureOutput() {
   return m_outputs.empty() ? nullptr : &m_outputs.front();
 }
 
-HWND WaylandWindowDriver::ShowWindow() const {
+HWND WaylandWindowDriver::ShowHandle() const {
   for (const auto& [h, w] : m_windows)
     if (w.visible) return h;
   return 0;
 }
 
 void WaylandWindowDriver::CoverOutput(Output& o) {
-  HWND show = ShowWindow();
+  HWND show = ShowHandle();
   const CString& title = m_windows[show].title;
   const SIZE guess{o.mode.cx / o.scale, o.mode.cy / o.scale};
   o.surface = std::make_unique<WaylandOutputSurface>(m_globals, o.output, o.scale, guess, static_cast<LPCTSTR>(title), [this, show] {
@@ -340,7 +340,7 @@ HWND WaylandWindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
   w.size = SIZE{p.width, p.height};
   w.hideCursor = p.hideCursor;
   // A visible window of a screen saver is its show: it covers every output.
-  const bool show = (p.style & WS_VISIBLE) != 0 && !ShowWindow();
+  const bool show = (p.style & WS_VISIBLE) != 0 && !ShowHandle();
   if (!show) return hwnd;
   w.visible = true;
   for (Output& o : m_outputs) CoverOutput(o);
@@ -397,7 +397,7 @@ bool WaylandWindowDriver::GetClientSize(HWND hwnd, SIZE* size) {
 }
 
 bool WaylandWindowDriver::BeginDraw(HWND target, Surface* out) {
-  if (!target) target = ShowWindow();
+  if (!target) target = ShowHandle();
   auto it = m_windows.find(target);
   if (it == m_windows.end()) return false;
   OwnWindow& w = it->second;
@@ -408,7 +408,7 @@ bool WaylandWindowDriver::BeginDraw(HWND target, Surface* out) {
 }
 
 void WaylandWindowDriver::EndDraw(HWND target, const RECT& dirty) {
-  if (!target) target = ShowWindow();
+  if (!target) target = ShowHandle();
   auto it = m_windows.find(target);
   if (m_lost || it == m_windows.end() || !it->second.visible) return;
   Output* picture = PictureOutput();

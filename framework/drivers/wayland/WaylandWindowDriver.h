@@ -80,7 +80,7 @@ private:
 
   Output* FindOutput(std::uint32_t name);
   Output* PictureOutput();  // the first output announced that is still there
-  HWND ShowWindow() const;  // the visible own window, 0 when none
+  HWND ShowHandle() const;  // the visible own window, 0 when none
   void CoverOutput(Output& o);
   void DropClosedSurfaces();
   void PointerAt(wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
