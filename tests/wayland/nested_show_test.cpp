@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -34,7 +35,7 @@ struct Compositor {
 void PrintTo(const Compositor& c, std::ostream* os) { *os << c.name; }
 
 const Compositor kCompositors[] = {
-    {"Mutter", &WaylandSession::Mutter, 800, 600},
+    {"Mutter", [](int w, int h) { return WaylandSession::Mutter(w, h); }, 800, 600},
     {"Kwin", &WaylandSession::Kwin, 1024, 768},
 };
 
@@ -103,6 +104,42 @@ TEST_P(E2eNested, ThePictureIsCentredAndTheShowStaysWithoutInputThenEndsOnAKeyUn
 
 INSTANTIATE_TEST_SUITE_P(Each, E2eNested, ::testing::ValuesIn(kCompositors),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Off: in about half the runs no monitor shows the picture within the limit (seen with mutter 43.8
+// and two dummy monitors); the fault is not found yet. Run with --gtest_also_run_disabled_tests.
+TEST(E2eMutter, DISABLED_WithTwoMonitorsThePictureIsCentredOnOneAndTheOtherIsBlack) {
+  auto s = WaylandSession::Mutter(1800, 700, 2);
+  // A window of the test's own is shown first: mutter has set its monitors up by then.
+  WaylandTestClient client(s->RuntimeDir(), s->Display());
+  ASSERT_TRUE(client.OpenLoggingWindow()) << s->CompositorLog();
+  s->WriteRedShow();
+  auto saver = s->Start({"/S"});
+  // The nested window holds the two 800x600 monitors side by side; the picture goes on the one
+  // mutter announces first, which need not be the left one.
+  std::optional<e2e::Capture> shot;
+  int picture = -1;
+  ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] {
+    shot = s->CaptureOutput();
+    for (int m = 0; m < 2 && shot; ++m)
+      if (shot->At(800 * m, 0) == kRed && shot->At(800 * m + 799, 599) == kRed) picture = m;
+    return picture >= 0;
+  })) << s->ProgramLog() << s->CompositorLog();
+  const int x0 = 800 * picture, o0 = 800 * (1 - picture);
+  int left = 800, right = -1, top = 600, bottom = -1, other = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      other += shot->At(o0 + x, y) != 0x000000;
+      if (shot->At(x0 + x, y) != kRed) {
+        left = std::min(left, x), right = std::max(right, x + 1);
+        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+      }
+    }
+  ASSERT_GT(right, left) << "no glyph on the red";
+  EXPECT_LE(std::abs(left + right - 800), 4) << left << ".." << right;
+  EXPECT_LE(std::abs(top + bottom - 600), 4) << top << ".." << bottom;
+  // mutter's own background is black too: this says that nothing of the picture spills over.
+  EXPECT_EQ(other, 0) << "the other monitor is not black";
+}
 
 struct InputCase {
   const char* name;

@@ -80,9 +80,9 @@ std::unique_ptr<WaylandSession> WaylandSession::Nested(int width, int height, co
   return s;
 }
 
-std::unique_ptr<WaylandSession> WaylandSession::Mutter(int width, int height) {
-  return Nested(width, height, {"mutter", "--nested", "--wayland", "--no-x11", "--wayland-display=wayland-gravnel"}, {},
-                "mutter");
+std::unique_ptr<WaylandSession> WaylandSession::Mutter(int width, int height, int monitors) {
+  return Nested(width, height, {"mutter", "--nested", "--wayland", "--no-x11", "--wayland-display=wayland-gravnel"},
+                {"MUTTER_DEBUG_NUM_DUMMY_MONITORS=" + std::to_string(monitors)}, "mutter");
 }
 
 std::unique_ptr<WaylandSession> WaylandSession::Kwin(int width, int height) {

@@ -33,8 +33,9 @@ class WaylandSession {
 public:
   // sway headless with this configuration text and `outputs` headless outputs (HEADLESS-1 ...).
   static std::unique_ptr<WaylandSession> Sway(const std::string& config, int outputs = 1);
-  // mutter --nested --wayland in a private Xvfb of this size, in dbus-run-session.
-  static std::unique_ptr<WaylandSession> Mutter(int width, int height);
+  // mutter --nested --wayland in a private Xvfb of this size, in dbus-run-session, with this many
+  // 800x600 monitors side by side in its window.
+  static std::unique_ptr<WaylandSession> Mutter(int width, int height, int monitors = 1);
   // kwin_wayland --x11-display in a private Xvfb of this size, in dbus-run-session.
   static std::unique_ptr<WaylandSession> Kwin(int width, int height);
   ~WaylandSession();
