@@ -105,13 +105,17 @@ TEST_P(E2eNested, ThePictureIsCentredAndTheShowStaysWithoutInputThenEndsOnAKeyUn
 INSTANTIATE_TEST_SUITE_P(Each, E2eNested, ::testing::ValuesIn(kCompositors),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Off: in about half the runs no monitor shows the picture within the limit (seen with mutter 43.8
-// and two dummy monitors); the fault is not found yet. Run with --gtest_also_run_disabled_tests.
+// Off while it fails: in some runs (1 of 6 with the fullscreen request sent again once mapped, 4 of
+// 6 without) the window behind stays visible on the monitor without the picture, so the black
+// toplevel did not land over it there. Run with --gtest_also_run_disabled_tests.
 TEST(E2eMutter, DISABLED_WithTwoMonitorsThePictureIsCentredOnOneAndTheOtherIsBlack) {
   auto s = WaylandSession::Mutter(1800, 700, 2);
   // A window of the test's own is shown first: mutter has set its monitors up by then.
   WaylandTestClient client(s->RuntimeDir(), s->Display());
   ASSERT_TRUE(client.OpenLoggingWindow()) << s->CompositorLog();
+  // mutter draws its pointer into its window; over the show it is hidden, anywhere else it would
+  // be counted as the show's pixels. It waits on the left monitor's middle.
+  ASSERT_EQ(Xdotool(*s, {"mousemove", "400", "300"}), 0);
   s->WriteRedShow();
   auto saver = s->Start({"/S"});
   // The nested window holds the two 800x600 monitors side by side; the picture goes on the one

@@ -133,6 +133,9 @@ void WaylandOutputSurface::Configure(int width, int height) {
   SIZE logical = (width > 0 && height > 0) ? SIZE{width, height} : m_logical;
   const bool first = !m_configured;
   m_configured = true;
+  // mutter places a toplevel that is not mapped yet on the monitor it likes, whatever output its
+  // fullscreen request named; asked again once mapped, it moves it there.
+  if (first && m_toplevel) m_refullscreen = true;
   if (logical.cx != m_logical.cx || logical.cy != m_logical.cy || m_buffers.empty()) {
     m_logical = logical;
     Resize();
@@ -150,6 +153,7 @@ void WaylandOutputSurface::Configure(int width, int height) {
     wl_surface_damage_buffer(m_surface, 0, 0, m_front->Width(), m_front->Height());
     wl_surface_commit(m_surface);
     m_front->MarkBusy();
+    Refullscreen();
   }
 }
 
@@ -177,6 +181,14 @@ void WaylandOutputSurface::Resize() {
   wl_surface_damage_buffer(m_surface, 0, 0, m_front->Width(), m_front->Height());
   wl_surface_commit(m_surface);
   m_front->MarkBusy();
+  Refullscreen();
+}
+
+void WaylandOutputSurface::Refullscreen() {
+  if (!m_refullscreen) return;
+  m_refullscreen = false;
+  xdg_toplevel_set_fullscreen(m_toplevel, m_output);
+  wl_surface_commit(m_surface);
 }
 
 POINT WaylandOutputSurface::ToShowPixels(double x, double y) const {

@@ -60,6 +60,7 @@ private:
   static void OnToplevelClose(void* self, xdg_toplevel*);
   static void OnPreferredScale(void* self, wp_fractional_scale_v1*, std::uint32_t scale120);
   void Configure(int width, int height);
+  void Refullscreen();
   void Resize();
   RECT PhysicalOf(const RECT& r) const;
   void Damage(const RECT& physical);
@@ -78,6 +79,7 @@ private:
   SIZE m_logical{};           // the surface in the compositor's coordinates
   SIZE m_pending{};           // a toplevel's size until its xdg_surface.configure
   bool m_configured = false;
+  bool m_refullscreen = false;  // a toplevel's fullscreen request goes again once it is mapped
   bool m_closed = false;
   bool m_unshown = false;     // drawn before the first configure: shown when it comes
 
