@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/core/AtomicFile.h"
+#include "framework/core/ProfileName.h"
 #include "framework/core/Types.h"
 
 // On Windows the profile functions are the platform's own, with its rules; these are the other
@@ -34,7 +35,17 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 
 namespace fw {
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The platform's profile functions for a name without a directory, with the rule its file
+// virtualisation applies to a program that may not write the Windows directory: the copy in
+// %LOCALAPPDATA%\VirtualStore\Windows is read first when it exists and written once it does;
+// a write that the Windows directory refuses makes that copy (from the Windows directory's file,
+// when there is one) and goes there. Names with a directory are the platform's alone. The last
+// error is the one of the last write tried.
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               ProfileName fileName);
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, ProfileName fileName);
+#else
 
 // Where a profile file name leads: names holding a '/' as given, others in the configuration
 // directory. Empty when there is no such place (no name, no home directory).
