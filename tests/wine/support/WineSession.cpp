@@ -2,6 +2,8 @@
 #include "tests/wine/support/WineSession.h"
 
 #include <iconv.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -37,6 +39,7 @@ WineSession::WineSession(int width, int height, Setup setup) : m_prefix(GRAVNEL_
   e2e::RunTool({"wineserver", "-w"}, Environment(), 20000);
   SetDpi(m_setup.dpi);
   std::filesystem::remove(SettingsFile());
+  std::filesystem::remove(VirtualStoreFile());
   std::filesystem::remove_all(FilesDir());
   std::filesystem::create_directories(FilesDir());
   m_server = std::make_unique<e2e::XvfbServer>(width, height);
@@ -50,6 +53,14 @@ WineSession::~WineSession() {
 }
 
 std::string WineSession::WindowsDir() const { return m_prefix + "/drive_c/windows"; }
+std::string WineSession::VirtualStoreFile() const {
+  // Wine names the user's profile folder after the Unix user, and its Windows directory
+  // "windows", which the copy's folder repeats.
+  const passwd* user = ::getpwuid(::getuid());
+  const std::string name = user != nullptr ? user->pw_name : "unknown";
+  return m_prefix + "/drive_c/users/" + name + "/AppData/Local/VirtualStore/windows/Gravnel.ini";
+}
+
 std::string WineSession::FilesDir() const { return m_prefix + "/drive_c/" + kFilesFolder; }
 std::string WineSession::WindowsPath(const std::string& name) {
   return std::string("C:\\") + kFilesFolder + "\\" + name;

@@ -44,6 +44,8 @@ public:
   // C:\windows in the prefix, where the profile functions keep Gravnel.ini.
   std::string WindowsDir() const;
   std::string SettingsFile() const { return WindowsDir() + "/Gravnel.ini"; }
+  // The user's copy of it, where the platform's file virtualisation would keep it.
+  std::string VirtualStoreFile() const;
   // A folder of this check's files, emptied when the session starts: its Linux path, and the
   // Windows path of a file in it.
   std::string FilesDir() const;
