@@ -15,10 +15,6 @@
 #include "tests/wine/support/PictureCheck.h"
 #include "tests/wine/support/WineSession.h"
 
-// After GoogleTest, whose names Xlib's macros (None) would spoil.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 namespace {
 
 using e2e::DescribeStatus;
@@ -118,30 +114,6 @@ std::optional<SeenDialog> OpenDialog(WineSession& s, std::optional<e2e::ChildPro
   return ReadDialog(s.Log("probe"));
 }
 
-// The 32 × 32 icon Wine's X11 driver hands the window manager for the dialog: _NET_WM_ICON
-// holds width, height and ARGB pixels for each size.
-std::vector<std::uint32_t> WindowIcon32(e2e::XClient& x, unsigned long window) {
-  Display* display = x.Raw();
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<std::uint32_t> out;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 16, False,
-                         XA_CARDINAL, &type, &format, &count, &after, &data) != Success || data == nullptr)
-    return out;
-  const long* values = reinterpret_cast<const long*>(data);  // format 32 comes as longs
-  for (unsigned long at = 0; at + 2 <= count;) {
-    const unsigned long width = values[at], height = values[at + 1];
-    if (at + 2 + width * height > count) break;
-    if (width == 32 && height == 32)
-      for (unsigned long k = 0; k < width * height; ++k) out.push_back(static_cast<std::uint32_t>(values[at + 2 + k]));
-    at += 2 + width * height;
-  }
-  XFree(data);
-  return out;
-}
-
 class WineDialogTexts : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WineDialogTexts, LabelsAreTheTemplatesTextsAndTheIconIsTheProgramsWhateverTheCodePage) {
@@ -176,7 +148,8 @@ TEST_P(WineDialogTexts, LabelsAreTheTemplatesTextsAndTheIconIsTheProgramsWhateve
 
   const auto window = s.WaitForWindowOf(*process, 200);
   ASSERT_TRUE(window) << "no dialog window on the X server";
-  EXPECT_EQ(WindowIcon32(s.Client(), window->id), icon) << "the dialog's window icon is not icon 128";
+  // What Wine's X11 driver hands the window manager for the dialog's own icon.
+  EXPECT_EQ(s.Client().WindowIcon(window->id, 32), icon) << "the dialog's window icon is not icon 128";
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, WineDialogTexts, ::testing::Values("ja_JP.UTF-8", "de_DE.UTF-8"),
