@@ -100,6 +100,8 @@ BOOL CSaverApp::InitInstance() {
   wnd->m_hHost = host;
   if (!wnd->CreateSaver()) {
     delete wnd;
+    // A show that could not start is no success for the host that started it.
+    AfxPostQuitMessage(1);
     return FALSE;
   }
   if (preview) wnd->SetWindowText(kPreviewTitle);

@@ -34,11 +34,17 @@ const char* const kKite =
     "ForeColor=00FF00\r\nBackColor=0000FF\r\n[MojieName=kite]\r\n"
     "    /\\ \r\n   /  \\ \r\n  <    > \r\n   \\  / \r\n    \\/ \r\n     ) \r\n    ( \r\n[END]\r\n";
 
+// After the kite, for good: a blue field that stays 1,000 s (a show that starts again shows the
+// kite again).
+const char* const kBlueAfterTheKite = "BackColor=FF0000\r\nTime=9999\r\n[MojieName=sky]\r\n \r\n[END]\r\n";
+constexpr std::uint32_t kBlue = 0x0000FF;
+
 // Settings whose one file is the kite, in a configuration folder under `home`.
-void WriteKiteShow(const std::string& home) {
+void WriteKiteShow(const std::string& home, bool thenBlue = false) {
   const std::string config = home + "/.config";
   std::filesystem::create_directories(config);
-  std::ofstream(home + "/kite.txt", std::ios::binary) << kKite;
+  std::ofstream(home + "/kite.txt", std::ios::binary) << (thenBlue ? "Time=3\r\n" : "") << kKite
+                                                       << (thenBlue ? kBlueAfterTheKite : "");
   std::ofstream(config + "/Gravnel.ini", std::ios::binary) << "[General]\r\nFilez=" << home << "/kite.txt;\r\n";
 }
 
@@ -163,7 +169,8 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackInItsWindowAndDeactivatingEndsIt) {
 }
 
 // How xsecurelock hands its module the window: one case as xsecurelock writes it (decimal), one
-// as XScreenSaver does (hex); xsecurelock sends SIGUSR1 to reset a saver, SIGTERM to end it.
+// as XScreenSaver does (hex); xsecurelock sends SIGUSR1 to reset a saver (the show starts again in
+// the same process), SIGTERM to end it.
 struct ModuleCase {
   const char* name;
   bool hex;
@@ -172,11 +179,11 @@ struct ModuleCase {
 
 class E2eXsecurelockModule : public ::testing::TestWithParam<ModuleCase> {};
 
-TEST_P(E2eXsecurelockModule, DrawsIntoTheHandedWindowOnlyAndASignalEndsIt) {
+TEST_P(E2eXsecurelockModule, DrawsIntoTheHandedWindowOnlyAndTakesTheLockersSignals) {
   const ModuleCase& c = GetParam();
   Installation inst;
   e2e::SaverSession s(400, 300);
-  WriteKiteShow(s.Home().Path());
+  WriteKiteShow(s.Home().Path(), c.signal == SIGUSR1);
   const Window host = s.Client().CreateHost(200, 150, "xsecurelock");
   char id[32];
   std::snprintf(id, sizeof id, c.hex ? "0x%lx" : "%lu", static_cast<unsigned long>(host));
@@ -198,14 +205,20 @@ TEST_P(E2eXsecurelockModule, DrawsIntoTheHandedWindowOnlyAndASignalEndsIt) {
   EXPECT_EQ(std::filesystem::canonical("/proc/" + std::to_string(module.Pid()) + "/exe"),
             std::filesystem::canonical(inst.Path("bin/gravnel")));
 
-  module.Signal(c.signal);
+  if (c.signal == SIGUSR1) {
+    ASSERT_TRUE(WaitUntil([&] { return Count(s.Client(), 10, 10, 200, 150).other == 200 * 150; }))
+        << "the second picture never came; " << DescribeStatus(module.WaitExit(0)) << "\n" << ReadFile(log);
+    ASSERT_EQ(s.Client().Capture(100, 80, 1, 1)[0], kBlue);
+    module.Signal(SIGUSR1);
+    EXPECT_TRUE(WaitForKite(s.Client(), 10, 10, 200, 150, seen))
+        << "not back at the first picture: " << Describe(seen) << "; " << DescribeStatus(module.WaitExit(0)) << "\n"
+        << ReadFile(log);
+    EXPECT_TRUE(module.Running()) << DescribeStatus(module.WaitExit(0)) << "\n" << ReadFile(log);
+  }
+  module.Signal(SIGTERM);
   const auto status = module.WaitExit(kWaitMs);
-  ASSERT_TRUE(status) << "the module still runs after signal " << c.signal;
-  if (c.signal == SIGTERM)
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status) << "\n" << ReadFile(log);
-  else  // ending is all xsecurelock asks; it then starts the module again
-    EXPECT_TRUE(WIFEXITED(*status) || (WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal))
-        << DescribeStatus(status) << "\n" << ReadFile(log);
+  ASSERT_TRUE(status) << "the module still runs after SIGTERM";
+  EXPECT_TRUE(e2e::DiedOfSigterm(status)) << DescribeStatus(status) << "\n" << ReadFile(log);
   EXPECT_EQ(s.Client().CloseRequestsReceived(), 0) << "the host window was asked to close";
 }
 

@@ -341,7 +341,7 @@ TEST_F(AppPreviewWalk, TheWalkClosesNothingOnceANewerPreviewHasTakenTheRole) {
   EXPECT_TRUE(t.driver.OwnWindows().empty());
 }
 
-TEST_F(AppLifecycle, FailedCreationReturnsFalseAndLeavesNoWindow) {
+TEST_F(AppLifecycle, FailedCreationReturnsFalseLeavesNoWindowAndEndsWithStatusOne) {
   // Every timer refused: the creation fails, and the window object is deleted (the sanitizer
   // run reports it otherwise).
   for (const char* mode : {"/S", "/P"}) {
@@ -351,7 +351,8 @@ TEST_F(AppLifecycle, FailedCreationReturnsFalseAndLeavesNoWindow) {
     EXPECT_FALSE(t.app.InitInstance()) << mode;
     EXPECT_EQ(t.app.m_pMainWnd, nullptr);
     EXPECT_TRUE(t.driver.OwnWindows().empty());
-    EXPECT_EQ(t.app.RunApplication(), 0);
+    // A show that could not start is no success for the host that started it.
+    EXPECT_EQ(t.app.RunApplication(), 1);
   }
 }
 

@@ -67,7 +67,7 @@ private:
   void GrabInput(Window window);
   void CoverOtherMonitors(Window window, const WindowCreateParams& params);
   Window CoverOwner(Window window) const;
-  void ReportInitialPointer(Window window);
+  bool CanDrawOn(int screen);
   void TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out);
   void DrainQueued(std::vector<WindowEvent>& out);
   void WatchTermination();
@@ -103,12 +103,11 @@ private:
   Cursor m_blankCursor = 0;
   std::map<Window, OwnWindow> m_own;
   std::map<Window, Window> m_coverOwner;  // cover window -> the full-screen window it belongs to
-  std::vector<WindowEvent> m_pending;  // made by the driver itself (the first pointer position)
+  std::vector<WindowEvent> m_pending;  // made by the driver itself (the close of a role lost before)
   bool m_lost = false;
   // A request went out (or a reply came in) since the last wait: the wait flushes first.
   bool m_talked = true;
   RECT m_primary{};  // the primary screen as last asked; input positions are relative to it
-  int m_signalFd = -1;
   // The role this process holds as the owner of a selection: the unmapped window that owns it
   // and carries when this process started, and whether a newer claim has taken it since.
   Window m_roleWindow = 0;
