@@ -4,7 +4,8 @@
 //   screen <width> <height>
 //   dialog <left> <top> <right> <bottom>          its window on the screen
 //   client <left> <top> <right> <bottom>          its client area on the screen
-//   icon <big> <small>                            1 where WM_GETICON gives an icon, else 0
+//   icon <big> <small>                            1 where WM_GETICON gives an icon, else 0 (Wine
+//                                                 answers 0 to another process)
 //   control <id> <left> <top> <right> <bottom> <text as UTF-8 in hex>   each child, in Z order
 // Exit status 1 when no such dialog came.
 #include <windows.h>
@@ -32,14 +33,37 @@ std::string Hex(const std::wstring& text) {
   return hex.empty() ? "-" : hex;
 }
 
-BOOL CALLBACK PrintControl(HWND control, LPARAM) {
+BOOL CALLBACK AddControl(HWND control, LPARAM report) {
   wchar_t text[512] = {};
   GetWindowTextW(control, text, 512);
   RECT r;
   GetWindowRect(control, &r);
-  std::printf("control %d %ld %ld %ld %ld %s\n", GetDlgCtrlID(control), r.left, r.top, r.right, r.bottom,
-              Hex(text).c_str());
+  char line[1400];
+  std::snprintf(line, sizeof line, "control %d %ld %ld %ld %ld %s\n", GetDlgCtrlID(control), r.left, r.top, r.right,
+                r.bottom, Hex(text).c_str());
+  *reinterpret_cast<std::string*>(report) += line;
   return TRUE;
+}
+
+std::string Report(HWND dialog) {
+  std::string out;
+  char line[200];
+  HDC screen = GetDC(nullptr);
+  std::snprintf(line, sizeof line, "dpi %d\nscreen %d %d\n", GetDeviceCaps(screen, LOGPIXELSY),
+                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  ReleaseDC(nullptr, screen);
+  out += line;
+  RECT w, c;
+  GetWindowRect(dialog, &w);
+  GetClientRect(dialog, &c);
+  MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&c), 2);
+  const LRESULT big = SendMessageW(dialog, WM_GETICON, ICON_BIG, 0);
+  const LRESULT small = SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0);
+  std::snprintf(line, sizeof line, "dialog %ld %ld %ld %ld\nclient %ld %ld %ld %ld\nicon %d %d\n", w.left, w.top,
+                w.right, w.bottom, c.left, c.top, c.right, c.bottom, big != 0, small != 0);
+  out += line;
+  EnumChildWindows(dialog, &AddControl, reinterpret_cast<LPARAM>(&out));
+  return out;
 }
 
 }  // namespace
@@ -53,21 +77,15 @@ int main(int argc, char** argv) {
     if (!(dialog && IsWindowVisible(dialog))) Sleep(100);
   }
   if (!dialog) return 1;
-  Sleep(200);  // its first paint and the last settings of its controls
-  HDC screen = GetDC(nullptr);
-  std::printf("dpi %d\n", GetDeviceCaps(screen, LOGPIXELSY));
-  ReleaseDC(nullptr, screen);
-  std::printf("screen %d %d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  RECT w, c;
-  GetWindowRect(dialog, &w);
-  GetClientRect(dialog, &c);
-  MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&c), 2);
-  std::printf("dialog %ld %ld %ld %ld\n", w.left, w.top, w.right, w.bottom);
-  std::printf("client %ld %ld %ld %ld\n", c.left, c.top, c.right, c.bottom);
-  const LRESULT big = SendMessageW(dialog, WM_GETICON, ICON_BIG, 0);
-  const LRESULT small = SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0);
-  std::printf("icon %d %d\n", big != 0, small != 0);
-  EnumChildWindows(dialog, &PrintControl, 0);
+  // What the dialog is once it has settled: the same twice in a row (its controls get their last
+  // texts and places while it comes up).
+  std::string report = Report(dialog), previous;
+  for (int i = 0; i < 100 && report != previous; ++i) {
+    Sleep(100);
+    previous = report;
+    report = Report(dialog);
+  }
+  std::fputs(report.c_str(), stdout);
   std::fflush(stdout);
   return 0;
 }
