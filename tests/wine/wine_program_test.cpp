@@ -197,9 +197,12 @@ INSTANTIATE_TEST_SUITE_P(Displays, WineDpi, ::testing::Values(96, 120, 144, 192)
 // Our own small drawing, full-width and half-width characters mixed.
 const std::vector<std::string> kCat = {"　　∧＿∧", "　（　・ω・）  <  Hi", "　（　　　）", "　　ｕ　ｕ"};
 
-TEST(WineDpi192, TheShowDrawsTheTwelvePointFontAtThirtyTwoPixelsPixelForPixel) {
+class WineDpiShow : public ::testing::TestWithParam<int> {};
+
+TEST_P(WineDpiShow, TheShowDrawsTheTwelvePointFontAtTheDisplaysSizePixelForPixelCentred) {
   ASSERT_TRUE(std::filesystem::exists(GRAVNEL_SCR)) << GRAVNEL_SCR << " was not built";
-  WineSession s(1280, 1024, wine::Setup{"ja_JP.UTF-8", 192});
+  const int dpi = GetParam();
+  WineSession s(1280, 1024, wine::Setup{"ja_JP.UTF-8", dpi});
   std::string file = "ForeColor=00FF00\r\nBackColor=0000FF\r\n[MojieName=cat]\r\n";
   for (const std::string& l : kCat) file += wine::ToCp932(l) + "\r\n";
   wine::WriteFile(s.FilesDir() + "/pictures.txt", file + "[END]\r\n");
@@ -207,14 +210,15 @@ TEST(WineDpi192, TheShowDrawsTheTwelvePointFontAtThirtyTwoPixelsPixelForPixel) {
   wine::WriteFile(s.SettingsFile(),
                   "[General]\r\nFilez=" + WineSession::WindowsPath("pictures.txt") + ";\r\nZooming=False\r\n");
 
-  // 12 points at 192 DPI are 32 pixels.
-  std::vector<std::string> renderArgs = {"32px", "00FF00", "FF0000"};
+  // 12 points are 16 pixels at 96 DPI, 32 at 192.
+  const int pixels = 12 * dpi / 72;
+  std::vector<std::string> renderArgs = {std::to_string(pixels) + "px", "00FF00", "FF0000"};
   renderArgs.insert(renderArgs.end(), kCat.begin(), kCat.end());
   auto render = s.Start(GRAVNEL_WINE_PROGRAMS "/render_text.exe", renderArgs, "render");
   ASSERT_EQ(render.WaitExit(wine::kStartMs), std::optional<int>(0)) << s.Log("render");
   const auto lines = wine::ParsePixels(s.Log("render"), "text");
   ASSERT_EQ(lines.size(), kCat.size()) << s.Log("render");
-  for (const auto& line : lines) EXPECT_GE(line.height, 32);
+  for (const auto& line : lines) EXPECT_GE(line.height, pixels);
 
   auto saver = s.Start(GRAVNEL_SCR, {"/S"}, "saver");
   const auto window = s.WaitForWindowOf(saver, 1280);
@@ -229,8 +233,12 @@ TEST(WineDpi192, TheShowDrawsTheTwelvePointFontAtThirtyTwoPixelsPixelForPixel) {
     differences = wine::Differences(expected, wine::Pixels{1280, 1024, screen});
     if (!differences.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  wine::WritePpm(GRAVNEL_WINE_OUTPUT_DIR "/saver-192dpi.ppm", screen, 1280, 1024);
-  EXPECT_EQ(differences, "") << "the screen is in " GRAVNEL_WINE_OUTPUT_DIR "/saver-192dpi.ppm";
+  const std::string shot = GRAVNEL_WINE_OUTPUT_DIR "/saver-" + std::to_string(dpi) + "dpi.ppm";
+  wine::WritePpm(shot, screen, 1280, 1024);
+  EXPECT_EQ(differences, "") << "the screen is in " << shot;
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, WineDpiShow, ::testing::Values(96, 120, 144, 192),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Dpi" + std::to_string(info.param); });
 
 }  // namespace
