@@ -29,7 +29,8 @@ BEGIN_MESSAGE_MAP(CMojieWnd, CSaverWnd)
 END_MESSAGE_MAP()
 
 CMojieWnd::CMojieWnd()
-    : m_texts(), m_infos(), m_nPicture(0), m_nElapsed(0), m_nLimit(0), m_fZoom(0.0f), m_settings(), m_nFile(0), m_bUtf8(FALSE), m_reported(), m_reportedLarge() {}
+    : m_texts(), m_infos(), m_nPicture(0), m_nElapsed(0), m_nLimit(0), m_fZoom(0.0f), m_settings(), m_nFile(0),
+      m_bUtf8(FALSE), m_reported(), m_reportedLarge(), m_overrides() {}
 
 BOOL CMojieWnd::CreateSaver() {
   const BOOL created = CSaverWnd::CreateSaver();
@@ -39,6 +40,7 @@ BOOL CMojieWnd::CreateSaver() {
 
 void CMojieWnd::ResetShow() {
   LoadSettings(m_settings);
+  ApplyOverrides(m_overrides, m_settings);
   if (m_settings.random) ShuffleFiles();
   m_nFile = -1;
   m_nPicture = 0;

@@ -9,6 +9,7 @@
 #include "framework/gdi/ClientRect.h"
 #include "mojie/MojieInfo.h"
 #include "saver/SaverWnd.h"
+#include "saver/ShowOverrides.h"
 #include "settings/SaverSettings.h"
 
 class CMojieWnd : public CSaverWnd {
@@ -26,6 +27,7 @@ public:
   BOOL m_bUtf8;                          // the current file's texts are UTF-8, not code page 932
   CStringArray m_reported;               // files whose trouble was written to standard error
   CStringArray m_reportedLarge;          // files with a picture too large to draw, reported so
+  ShowOverrides m_overrides;             // the command line's, over the settings of every ResetShow
 
   BOOL CreateSaver() override;
   void Tick() override;

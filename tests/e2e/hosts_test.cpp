@@ -109,8 +109,11 @@ std::string Describe(const Colours& c) {
 }
 
 // The daemon runs as nobody when the test is root (it refuses to run hacks as root), with a HOME
-// of the test's own whose ~/.xscreensaver lists only our hack, written by the installed script.
-TEST(E2eXScreenSaver, TheDaemonRunsTheHackInItsWindowAndDeactivatingEndsIt) {
+// of the test's own whose ~/.xscreensaver lists only our hack, written by the installed script, with
+// the common options a stock hack's entry passes. The daemon shows "crashed" over a hack that
+// exits on its own; it logs how a hack it stopped ended when it starts the next one (on
+// -deactivate its screen process ends without waiting for the hack).
+TEST(E2eXScreenSaver, TheDaemonRunsTheHackWithTheCommonOptionsAndStoppingItIsANormalEnd) {
   Installation inst;
   e2e::XvfbServer server(640, 480);
   e2e::XClient client(server.Display());
@@ -121,12 +124,14 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackInItsWindowAndDeactivatingEndsIt) {
   // The daemon's PATH does not reach this prefix: the line names the hack by its path.
   const std::string hack = inst.Path("libexec/xscreensaver/gravnel");
   std::string out;
-  ASSERT_EQ(e2e::RunCapturing({inst.Path("libexec/gravnel/xscreensaver-add"), hack, "--root"},
+  ASSERT_EQ(e2e::RunCapturing({inst.Path("libexec/gravnel/xscreensaver-add"), hack, "--root", "--fps", "--delay",
+                               "20000"},
                               {"PATH=/usr/bin:/bin", "HOME=" + home.Path()}, out),
             0)
       << out;
   const std::string list = ReadFile(home.Path() + "/.xscreensaver");
-  ASSERT_NE(list.find("programs:\t\t\t\t" + hack + " --root\t\t\t    \\n\n"), std::string::npos) << list;
+  ASSERT_NE(list.find("programs:\t\t\t\t" + hack + " --root --fps --delay 20000\t\t\t    \\n\n"), std::string::npos)
+      << list;
   e2e::GiveToUnprivileged(home.Path());
 
   std::vector<std::string> env{"DISPLAY=" + server.Display(), "HOME=" + home.Path(),
@@ -145,7 +150,7 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackInItsWindowAndDeactivatingEndsIt) {
   ASSERT_EQ(hacks.size(), 1u);
   const pid_t pid = hacks[0];
   const std::string cmdline = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
-  EXPECT_EQ(cmdline, hack + '\0' + "--root" + '\0');
+  EXPECT_EQ(cmdline, hack + '\0' + "--root" + '\0' + "--fps" + '\0' + "--delay" + '\0' + "20000" + '\0');
 
   // The window the daemon handed over covers the screen; the kite shows in it.
   const std::string handed = e2e::EnvironmentOf(pid, "XSCREENSAVER_WINDOW");
@@ -157,9 +162,25 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackInItsWindowAndDeactivatingEndsIt) {
   Window child = 0;
   XTranslateCoordinates(client.Raw(), window, DefaultRootWindow(client.Raw()), 0, 0, &x, &y, &child);
   EXPECT_EQ(attrs.map_state, IsViewable);
+  // Only the kite's colours over the whole window: no "crashed" text on black.
   Colours seen;
   EXPECT_TRUE(WaitForKite(client, x, y, attrs.width, attrs.height, seen))
       << Describe(seen) << " in " << handed << "\n" << ReadFile(daemonLog);
+
+  // Choosing the hack again: the daemon stops this one with SIGTERM, waits for it and says how
+  // it ended, then starts it anew.
+  ASSERT_EQ(e2e::RunTool({"xscreensaver-command", "-select", "1"}, commandEnv), 0);
+  const std::string ended = "child pid " + std::to_string(pid) + " (" + hack + ") exited";
+  EXPECT_TRUE(WaitUntil([&] { return ReadFile(daemonLog).find(ended) != std::string::npos; }))
+      << "the daemon never reported the end of " << pid << ":\n" << ReadFile(daemonLog);
+  EXPECT_NE(ReadFile(daemonLog).find(ended + " normally with SIGTERM"), std::string::npos)
+      << "the hack did not die of SIGTERM, which the daemon counts as abnormal:\n" << ReadFile(daemonLog);
+  ASSERT_TRUE(WaitUntil([&] {
+    hacks = e2e::ProcessesOf(inst.Path("bin/gravnel"));
+    return hacks.size() == 1 && hacks[0] != pid;
+  })) << "the daemon did not start the hack again:\n" << ReadFile(daemonLog);
+  EXPECT_TRUE(WaitForKite(client, x, y, attrs.width, attrs.height, seen))
+      << Describe(seen) << " after the restart\n" << ReadFile(daemonLog);
 
   ASSERT_EQ(e2e::RunTool({"xscreensaver-command", "-deactivate"}, commandEnv), 0);
   EXPECT_TRUE(WaitUntil([&] { return e2e::ProcessesOf(inst.Path("bin/gravnel")).empty(); }))
@@ -190,7 +211,8 @@ TEST_P(E2eXsecurelockModule, DrawsIntoTheHandedWindowOnlyAndTakesTheLockersSigna
   std::vector<std::string> env = s.Environment();
   env.push_back(std::string("XSCREENSAVER_WINDOW=") + id);
   const std::string log = s.Home().Path() + "/module.log";
-  ChildProcess module({inst.Path("libexec/xsecurelock/saver_gravnel")}, env, log);
+  // As xsecurelock starts it (seen with strace): the module's name and -root.
+  ChildProcess module({inst.Path("libexec/xsecurelock/saver_gravnel"), "-root"}, env, log);
 
   Colours seen;
   ASSERT_TRUE(WaitForKite(s.Client(), 10, 10, 200, 150, seen))

@@ -41,10 +41,10 @@ int main(int argc, char** argv) {
   app->SetHostWindowText(std::getenv("XSCREENSAVER_WINDOW"));
   // What needs no display (the usage, the version, a command line in error) ends here.
   if (!app->InitApplication()) return app->ExitWithoutLoop();
-  auto platform = fw::DesktopPlatform::Create();
+  auto platform = fw::DesktopPlatform::Create(app->DisplayName());
   if (!platform) {
     // The system itself reports nothing; a program that cannot reach any display says why once.
-    const char* display = std::getenv("DISPLAY");
+    const char* display = app->DisplayName() ? app->DisplayName() : std::getenv("DISPLAY");
     std::fprintf(stderr, "gravnel: cannot open the X display \"%s\"\n", display ? display : "");
     return 1;
   }

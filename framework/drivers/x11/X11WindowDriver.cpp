@@ -41,9 +41,9 @@ unsigned long PixelOf(COLORREF c) {
 
 }  // namespace
 
-std::unique_ptr<X11WindowDriver> X11WindowDriver::Open() {
+std::unique_ptr<X11WindowDriver> X11WindowDriver::Open(const char* displayName) {
   XSetIOErrorHandler(QuietIoErrorHandler);
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = XOpenDisplay(displayName);
   if (!display) return nullptr;
   return std::unique_ptr<X11WindowDriver>(new X11WindowDriver(display));
 }

@@ -21,8 +21,8 @@ namespace fw {
 
 class X11WindowDriver : public WindowDriver {
 public:
-  // Connects to $DISPLAY; nullptr when there is no display to connect to.
-  static std::unique_ptr<X11WindowDriver> Open();
+  // Connects to the display named (nullptr: $DISPLAY); nullptr when there is none to connect to.
+  static std::unique_ptr<X11WindowDriver> Open(const char* displayName = nullptr);
   ~X11WindowDriver() override;
   X11WindowDriver(const X11WindowDriver&) = delete;
   X11WindowDriver& operator=(const X11WindowDriver&) = delete;
