@@ -11,7 +11,8 @@ namespace SettingsKeys {
 // on Windows in the Windows directory or the user's copy of it.
 inline constexpr fw::ProfileName kProfileFile{"Gravnel.ini"};
 inline constexpr LPCSTR kSection = "General";
-// Every value is read into a buffer of this size, terminator included; a longer one is cut.
+// Every value is read into a buffer of this size first, terminator included; a longer one is read
+// again into a larger one.
 inline constexpr DWORD kValueBufferSize = 0x8000;
 
 inline constexpr LPCSTR kFilez = "Filez";

@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
+#include "tests/e2e/settings_dialog_files.h"
 #include "tests/e2e/support/SaverSession.h"
 
 namespace {
@@ -18,22 +17,10 @@ namespace {
 using e2e::DescribeStatus;
 using e2e::SaverSession;
 
-constexpr const char* kTitle = "Pictalune Version2.2";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-// Every key, in the order the dialog writes them, so a save changes values in place.
-std::string Settings(const std::string& filez, const std::string& random, const std::string& zoomLevel) {
-  return "[General]\nFilez=" + filez + "\nRandom=" + random +
-         "\nMaximize=False\nShrink=True\nZoomEffect=True\nZooming=True\nZoomLevel=" + zoomLevel +
-         "\nFixedTime=False\nFixedTimeCount=50\nMargin=False\nTopMargin=16\nLeftMargin=16\nBottomMargin=16\n"
-         "RightMargin=16\n";
-}
+using settings_dialog::kTitle;
+using settings_dialog::ReadFile;
+using settings_dialog::Settings;
+using settings_dialog::WriteFile;
 
 // Writes the window's pixels as a binary PPM, which the project's README shows as a PNG.
 void SavePpm(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
