@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "settings/SettingsKeys.h"
@@ -21,6 +22,13 @@ using wine::WineSession;
 // pictures are drawn on other grounds.
 constexpr std::uint32_t kRed = 0xFF0000;
 const std::string kRedPicture = "BackColor=0000FF\r\n[MojieName=red]\r\nA\r\n[END]\r\n";
+
+std::string Unhex(const std::string& hex) {
+  std::string out;
+  if (hex == "-") return out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return out;
+}
 
 std::map<std::string, std::string> Section(const std::string& text, const std::string& section) {
   std::map<std::string, std::string> out;
@@ -108,6 +116,56 @@ TEST(WineSettingsStore, TheUsersCopyIsReadFirstAndWrittenOnceItExists) {
   const auto general = Section(wine::ReadFile(s.VirtualStoreFile()), SettingsKeys::kSection);
   EXPECT_EQ(general.size(), std::size(SettingsKeys::kOrder));
   EXPECT_EQ(general.count("ZoomLevel") ? general.at("ZoomLevel") : "(none)", "100") << "the dialog read the other file";
+}
+
+TEST(WineSettingsStore, WithNeitherWritableOkSaysSoAndTheDialogStaysWithNothingLost) {
+  ASSERT_TRUE(std::filesystem::exists(GRAVNEL_SCR)) << GRAVNEL_SCR << " was not built";
+  WineSession s;
+  const std::string original = "[General]\r\nFixedTimeCount=70\r\n";
+  wine::WriteFile(s.SettingsFile(), original);
+  // The user's local application data, where the copy's folder would be made.
+  const std::string local = std::filesystem::path(s.VirtualStoreFile()).parent_path().parent_path().parent_path();
+  wine::ReadOnlyFolders readOnly;
+  for (const std::string& dir : {s.WindowsDir(), local})
+    if (const std::string why = readOnly.Add(dir); !why.empty()) GTEST_SKIP() << "no read-only folder here: " << why;
+
+  auto dialog = s.Start(GRAVNEL_SCR, {"/C"}, "dialog");
+  const auto window = s.WaitForWindowOf(dialog, 200);
+  ASSERT_TRUE(window) << "no dialog; " << DescribeStatus(dialog.WaitExit(0)) << "\n" << s.Log("dialog");
+  auto up = s.Start(GRAVNEL_WINE_PROGRAMS "/read_dialog.exe", {"Pictalune Version2.2"}, "up");
+  ASSERT_EQ(up.WaitExit(wine::kStartMs * 2), std::optional<int>(0)) << "the dialog did not come up";
+  s.Click(window->x + 8, window->y + window->height - 8);
+  s.SendKeyTo(window->id, "Return");
+
+  // The message, in a box of its own over the dialog, names the file and why.
+  const long pid = dialog.Pid();
+  const auto box = s.Client().WaitForWindow(
+      [&](const e2e::WindowInfo& w) { return w.pid == pid && w.mapped && w.id != window->id; }, wine::kStartMs);
+  ASSERT_TRUE(box) << "no message; " << DescribeStatus(dialog.WaitExit(0));
+  auto probe = s.Start(GRAVNEL_WINE_PROGRAMS "/read_dialog.exe", {"Gravnel"}, "message");
+  ASSERT_EQ(probe.WaitExit(wine::kStartMs * 2), std::optional<int>(0)) << s.Log("message");
+  // Lines "control <id> <place> <text in hex>": the one that names the file.
+  std::string message;
+  std::istringstream lines(s.Log("message"));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("control ", 0) != 0) continue;
+    const std::string text = Unhex(line.substr(line.find_last_of(' ') + 1));
+    if (text.find("Gravnel.ini") != std::string::npos) message = text;
+  }
+  EXPECT_NE(message.find("cannot be saved"), std::string::npos) << s.Log("message");
+  EXPECT_NE(message.find("Gravnel.ini: "), std::string::npos) << "no file and reason in: " << message;
+  EXPECT_FALSE(dialog.WaitExit(0)) << "the dialog closed";
+
+  // Past the message the dialog is still there; Cancel then leaves everything as it was.
+  s.SendKeyTo(box->id, "Return");
+  ASSERT_TRUE(s.Client().WaitForNoWindow([&](const e2e::WindowInfo& w) { return w.id == box->id && w.mapped; },
+                                         wine::kStartMs));
+  EXPECT_FALSE(dialog.WaitExit(0)) << "the dialog closed with the message";
+  s.SendKeyTo(window->id, "Escape");
+  EXPECT_EQ(dialog.WaitExit(wine::kStartMs), std::optional<int>(0));
+  EXPECT_EQ(wine::ReadFile(s.SettingsFile()), original);
+  EXPECT_FALSE(std::filesystem::exists(s.VirtualStoreFile()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // %LOCALAPPDATA%\VirtualStore, read first when it exists and written from then on. A manifest
 // switches the platform's own virtualisation off (and a 64-bit program never had it), so the
 // framework applies the same rule itself; whoever may write the Windows directory keeps its file.
+// A message about a write that failed names the file that write went to.
 #include "framework/core/PrivateProfile.h"
 
 #include <shlobj.h>
@@ -58,7 +59,30 @@ bool MakeFolders(const std::string& path) {
 // or a folder that is read-only for everyone.
 bool IsRefusal(DWORD error) { return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT; }
 
+// The file the last write of a name without a directory went to, for a message about it.
+struct LastWrite {
+  std::string name, file;
+};
+LastWrite& Last() {
+  static LastWrite last;
+  return last;
+}
+
+BOOL Write(const std::string& name, LPCSTR section, LPCSTR key, LPCSTR value, const std::string& file) {
+  Last() = {name, file == name ? WindowsFile(name) : file};
+  return ::WritePrivateProfileStringA(section, key, value, file.c_str());
+}
+
 }  // namespace
+
+CString ProfileLocation(LPCSTR fileName) {
+  const std::string name = fileName != nullptr ? fileName : "";
+  if (HasDirectory(name)) return CString(name.c_str());
+  if (Last().name == name && !Last().file.empty()) return CString(Last().file.c_str());
+  const std::string store = StoreFile(name);
+  const std::string file = !store.empty() && IsFile(store) ? store : WindowsFile(name);
+  return CString((file.empty() ? name : file).c_str());
+}
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                                ProfileName fileName) {
@@ -76,17 +100,18 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, Profil
     if (!store.empty() && IsFile(store)) ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, store.c_str());
     return ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, name.c_str());
   }
-  if (store.empty()) return ::WritePrivateProfileStringA(section, key, value, name.c_str());
-  if (IsFile(store)) return ::WritePrivateProfileStringA(section, key, value, store.c_str());
+  if (store.empty()) return Write(name, section, key, value, name);
+  if (IsFile(store)) return Write(name, section, key, value, store);
 
-  if (::WritePrivateProfileStringA(section, key, value, name.c_str())) return TRUE;
+  if (Write(name, section, key, value, name)) return TRUE;
   const DWORD refused = ::GetLastError();
   if (!IsRefusal(refused)) return FALSE;
   // The copy starts as the Windows directory's file, so that what the write leaves alone stays.
+  Last().file = store;
   if (!MakeFolders(store)) return FALSE;
   const std::string original = WindowsFile(name);
   if (!original.empty() && IsFile(original) && !::CopyFileA(original.c_str(), store.c_str(), TRUE)) return FALSE;
-  if (::WritePrivateProfileStringA(section, key, value, store.c_str())) return TRUE;
+  if (Write(name, section, key, value, store)) return TRUE;
   // Nothing of a copy that could not take the write is left to be read in place of the original.
   const DWORD error = ::GetLastError();
   ::DeleteFileA(store.c_str());
