@@ -171,7 +171,7 @@ void CSettingsDlg::UpdateControls() {
   for (int i = 0; i < m_files.GetSize();) {
     CFile file;
     if (file.Open(m_files[i], CFile::modeRead)) {
-      m_lstFiles.AddString(file.GetFileTitle());
+      m_lstFiles.AddString(file.GetDisplayName());
       file.Close();
       ++i;
       continue;

@@ -132,7 +132,7 @@ std::string ProfilePath(LPCSTR fileName) {
   return dir + "/" + fileName;
 }
 
-BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, const ReplaceHooks* hooks) {
+BOOL WriteProfileEntry(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, const ReplaceHooks* hooks) {
   std::string path = ProfilePath(fileName);
   if (section == nullptr && key == nullptr && value == nullptr) {  // the flush of a cached file
     ProfileWriteBatch* batch = path.empty() ? nullptr : ProfileWriteBatch::For(path);
@@ -274,5 +274,5 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-  return fw::WriteProfileString(section, key, value, fileName, nullptr);
+  return fw::WriteProfileEntry(section, key, value, fileName, nullptr);
 }

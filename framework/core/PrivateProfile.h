@@ -62,7 +62,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, Profil
 std::string ProfilePath(LPCSTR fileName);
 
 // WritePrivateProfileStringA with the replacement's hooks, for tests of an interrupted write.
-BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, const ReplaceHooks* hooks);
+BOOL WriteProfileEntry(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, const ReplaceHooks* hooks);
 #endif  // _WIN32
 
 // Several writes to one profile file in one replacement. While the batch lives, the profile

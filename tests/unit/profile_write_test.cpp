@@ -112,7 +112,7 @@ TEST(ProfileWriteTest, InterruptedWriteLeavesTheOldFileIntact) {
     seenTemp = temp;
     return false;  // the process ends here
   };
-  EXPECT_FALSE(fw::WriteProfileString("General", "ZoomLevel", "250", "Gravnel.ini", &stopBeforeRename));
+  EXPECT_FALSE(fw::WriteProfileEntry("General", "ZoomLevel", "250", "Gravnel.ini", &stopBeforeRename));
 
   // The new content was complete in the temporary file, but the user's file is the old one.
   ASSERT_FALSE(seenTemp.empty());

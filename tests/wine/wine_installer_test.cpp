@@ -3,13 +3,11 @@
 // and keeps the user's settings.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "tests/e2e/support/WaitUntil.h"
 #include "tests/wine/support/WineSession.h"
 
 namespace {
@@ -27,14 +25,6 @@ std::optional<std::string> UninstallValue(WineSession& s, const std::string& nam
   if (type == std::string::npos) return std::string();
   std::string value = log.substr(log.find_first_not_of(' ', type + 6));
   return value.substr(0, value.find_first_of("\r\n"));
-}
-
-bool WaitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 600; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return done();
 }
 
 TEST(WineInstaller, SilentInstallPutsTheSaverInTheSystemFolderAndItsUninstallerTakesItAway) {
@@ -59,9 +49,11 @@ TEST(WineInstaller, SilentInstallPutsTheSaverInTheSystemFolderAndItsUninstallerT
   // The uninstaller runs on from a copy of itself, so its start ends at once: wait for its work.
   auto uninstall = s.Start("C:\\Program Files\\Gravnel\\uninstall.exe", {"/S"}, "uninstall");
   ASSERT_EQ(uninstall.WaitExit(wine::kStartMs), std::optional<int>(0)) << s.Log("uninstall");
-  EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(installed) && !std::filesystem::exists(folder); }))
+  const auto gone = [&] { return !std::filesystem::exists(installed) && !std::filesystem::exists(folder); };
+  EXPECT_TRUE(e2e::WaitUntil(wine::kStartMs, gone, 100))
       << "left behind: " << (std::filesystem::exists(installed) ? installed : folder);
-  EXPECT_TRUE(WaitUntil([&] { return !UninstallValue(s, "DisplayName"); })) << "the entry stays in Programs and Features";
+  EXPECT_TRUE(e2e::WaitUntil(wine::kStartMs, [&] { return !UninstallValue(s, "DisplayName"); }, 100))
+      << "the entry stays in Programs and Features";
   EXPECT_EQ(wine::ReadFile(s.SettingsFile()), settings) << "a silent uninstall keeps the user's settings";
 }
 

@@ -3,15 +3,14 @@
 // and the dialog and the show at the display's DPI.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "GravnelConfig.h"
 #include "res/SettingsDialogTemplate.h"
+#include "tests/e2e/support/WaitUntil.h"
 #include "tests/wine/support/PictureCheck.h"
 #include "tests/wine/support/WineSession.h"
 
@@ -228,11 +227,14 @@ TEST_P(WineDpiShow, TheShowDrawsTheTwelvePointFontAtTheDisplaysSizePixelForPixel
   const wine::Pixels expected = wine::ExpectedPicture(lines, 0xFF0000, 1280, 1024);
   std::string differences = "nothing captured";
   std::vector<std::uint32_t> screen;
-  for (int attempt = 0; attempt < 600 && !differences.empty(); ++attempt) {
-    screen = s.Client().Capture(0, 0, 1280, 1024);
-    differences = wine::Differences(expected, wine::Pixels{1280, 1024, screen});
-    if (!differences.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  e2e::WaitUntil(
+      wine::kStartMs,
+      [&] {
+        screen = s.Client().Capture(0, 0, 1280, 1024);
+        differences = wine::Differences(expected, wine::Pixels{1280, 1024, screen});
+        return differences.empty();
+      },
+      50);
   const std::string shot = GRAVNEL_WINE_OUTPUT_DIR "/saver-" + std::to_string(dpi) + "dpi.ppm";
   wine::WritePpm(shot, screen, 1280, 1024);
   EXPECT_EQ(differences, "") << "the screen is in " << shot;

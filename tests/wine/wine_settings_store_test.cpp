@@ -3,13 +3,12 @@
 // would, and both the dialog and the show read that copy first.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "settings/SettingsKeys.h"
+#include "tests/e2e/support/WaitUntil.h"
 #include "tests/wine/support/ReadOnlyFolders.h"
 #include "tests/wine/support/WineSession.h"
 
@@ -58,14 +57,15 @@ std::map<std::string, std::string> Section(const std::string& text, const std::s
   const auto window = s.WaitForWindowOf(saver, 640);
   if (!window) return ::testing::AssertionFailure() << "no show; " << DescribeStatus(saver.WaitExit(0)) << "\n" << s.Log("saver");
   std::size_t share = 0;
-  bool shown = false;
-  for (int attempt = 0; attempt < 300 && !shown; ++attempt) {
-    const auto screen = s.Client().Capture(0, 0, 640, 480);
-    share = 0;
-    for (std::uint32_t pixel : screen) share += pixel == colour;
-    shown = share * 10 > screen.size() * 9;
-    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  const bool shown = e2e::WaitUntil(
+      wine::kStartMs,
+      [&] {
+        const auto screen = s.Client().Capture(0, 0, 640, 480);
+        share = 0;
+        for (std::uint32_t pixel : screen) share += pixel == colour;
+        return share * 10 > screen.size() * 9;
+      },
+      100);
   s.SendKeyTo(window->id, "space");
   if (saver.WaitExit(wine::kStartMs) != std::optional<int>(0)) return ::testing::AssertionFailure() << "a key did not end the show";
   if (!shown) return ::testing::AssertionFailure() << "the screen is not the picture's ground: " << share << " pixels of it";
