@@ -93,9 +93,10 @@ public:
   // Client size of an own or a foreign window; false once the window is gone.
   virtual bool GetClientSize(HWND hwnd, SIZE* size) = 0;
   // Starts a drawing of `target`, which the operations up to EndDraw go to; false when there is
-  // no such window (a host that is gone).
-  virtual bool BeginDraw(HWND target, SIZE* client) = 0;
-  // The rectangles given below are not empty and lie within `*client`.
+  // no such window (a host that is gone). `*client` is its client size, `*shown` the part of it
+  // that can show at all (a host far larger than the screen): nothing outside is drawn.
+  virtual bool BeginDraw(HWND target, SIZE* client, RECT* shown) = 0;
+  // The rectangles given below are not empty and lie within `*shown`.
   // Fills `r` with one colour.
   virtual void FillRect(HWND target, const RECT& r, COLORREF color) = 0;
   // Where the caller writes the pixels of `r` (at most kMaxPutPixels of them), 0x00RRGGBB, a
