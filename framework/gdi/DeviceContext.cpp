@@ -11,8 +11,8 @@
 
 namespace fw {
 
-DeviceContext::DeviceContext(const Platform& platform, bool memory, HWND target, SIZE client)
-    : m_platform(&platform), m_memory(memory), m_target(target), m_client(client) {
+DeviceContext::DeviceContext(const Platform& platform, bool memory, HWND target, SIZE client, RECT shown)
+    : m_platform(&platform), m_memory(memory), m_target(target), m_client(client), m_shown(shown) {
   Select(GetStockObject(SYSTEM_FONT));
   if (memory) Select(GetStockObject(DEFAULT_BITMAP));
 }
@@ -25,14 +25,16 @@ DeviceContext::~DeviceContext() {
 DeviceContext* DeviceContext::ForWindow(const Platform& platform, HWND target) {
   if (platform.windows == nullptr) return nullptr;
   SIZE client{};
-  if (!platform.windows->BeginDraw(target, &client)) return nullptr;
-  auto* dc = new (std::nothrow) DeviceContext(platform, false, target, client);
+  RECT shown{};
+  if (!platform.windows->BeginDraw(target, &client, &shown)) return nullptr;
+  auto* dc = new (std::nothrow)
+      DeviceContext(platform, false, target, client, Intersect(shown, RECT{0, 0, client.cx, client.cy}));
   if (dc == nullptr) platform.windows->EndDraw(target);
   return dc;
 }
 
 DeviceContext* DeviceContext::ForMemory(const Platform& platform) {
-  return new (std::nothrow) DeviceContext(platform, true, 0, SIZE{});
+  return new (std::nothrow) DeviceContext(platform, true, 0, SIZE{}, RECT{});
 }
 
 Surface DeviceContext::Pixels() const {
@@ -52,12 +54,12 @@ RECT DeviceContext::Bounds() const {
 }
 
 void DeviceContext::FillWindow(const RECT& rect, COLORREF color) {
-  const RECT r = Intersect(rect, Bounds());
+  const RECT r = Intersect(rect, m_shown);
   if (!m_memory && !IsEmpty(r)) m_platform->windows->FillRect(m_target, r, color);
 }
 
 void DeviceContext::PutWindow(const RECT& rect, const PartWriter& write) {
-  const RECT area = Intersect(rect, Bounds());
+  const RECT area = Intersect(rect, m_shown);
   if (m_memory || IsEmpty(area)) return;
   // Bands of whole rows, as many as the driver takes at once: what is kept for them stays
   // small however large the window.

@@ -34,9 +34,9 @@ public:
   Surface Pixels() const;
   HeldFill* Held() const;
   RECT Bounds() const;
-  // For a window's context: fills `r` (clipped here) through the driver.
+  // For a window's context: fills `r` (clipped to what can show) through the driver.
   void FillWindow(const RECT& r, COLORREF color);
-  // For a window's context: `write` gives every pixel of `area` (within Bounds), handed a store
+  // For a window's context: `write` gives every pixel of `area` (clipped to what can show), handed a store
   // for a part of it whose pixel (0, 0) is at `origin`; the parts go to the driver in bands.
   using PartWriter = std::function<void(const Surface& part, POINT origin)>;
   void PutWindow(const RECT& area, const PartWriter& write);
@@ -50,11 +50,12 @@ public:
   COLORREF bkColor = RGB(255, 255, 255);
 
 private:
-  DeviceContext(const Platform& platform, bool memory, HWND target, SIZE client);
+  DeviceContext(const Platform& platform, bool memory, HWND target, SIZE client, RECT shown);
   const Platform* m_platform;
   bool m_memory;
   HWND m_target;
   SIZE m_client;  // a window context's client size, as it was when the context was made
+  RECT m_shown;   // the part of it that can show; nothing is drawn outside
   Font* m_font = nullptr;
   Bitmap* m_bitmap = nullptr;
 };

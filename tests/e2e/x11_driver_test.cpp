@@ -149,8 +149,8 @@ TEST_F(X11DriverTest, WalkFindsTheTitledClientInsideAFrameAndReadsBothTitleForms
   EXPECT_FALSE(driver->GetWindowTitle(bare, &title));  // gone: an error caught, not an exit
   SIZE size;
   EXPECT_FALSE(driver->GetClientSize(bare, &size));
-  fw::Surface surface;
-  EXPECT_FALSE(driver->BeginDraw(bare, &surface));
+  RECT shown;
+  EXPECT_FALSE(driver->BeginDraw(bare, &size, &shown));
 }
 
 TEST_F(X11DriverTest, CloseRequestOnlyToWindowsThatTakeIt) {
@@ -172,13 +172,23 @@ TEST_F(X11DriverTest, PresentsIntoAForeignWindow) {
   ASSERT_TRUE(driver->GetClientSize(host, &size));
   EXPECT_EQ(size.cx, 40);
   EXPECT_EQ(size.cy, 30);
+  SIZE area;
+  RECT shown;
+  ASSERT_TRUE(driver->BeginDraw(host, &area, &shown));
+  ASSERT_EQ(area.cx, 40);
+  ASSERT_EQ(area.cy, 30);
+  EXPECT_EQ(shown.right - shown.left, 40);
+  driver->FillRect(host, RECT{0, 0, 40, 30}, RGB(0, 255, 0));
+  // Pixels put at a rectangle inside the window: the fill stays around them.
+  const RECT put{0, 0, 36, 30};
   fw::Surface s;
-  ASSERT_TRUE(driver->BeginDraw(host, &s));
-  ASSERT_EQ(s.width, 40);
+  ASSERT_TRUE(driver->PixelsFor(host, put, &s));
+  ASSERT_EQ(s.width, 36);
   ASSERT_EQ(s.height, 30);
   for (int y = 0; y < s.height; ++y)
     for (int x = 0; x < s.width; ++x) s.Row(y)[x] = x < 20 ? 0xFF0000 : 0x0000FF;
-  driver->EndDraw(host, RECT{0, 0, 40, 30});
+  driver->PutPixels(host, put);
+  driver->EndDraw(host);
   std::vector<fw::WindowEvent> none;
   driver->WaitForEvents(0, none);  // flushes
   XSync(dpy(), False);
@@ -186,6 +196,7 @@ TEST_F(X11DriverTest, PresentsIntoAForeignWindow) {
   ASSERT_EQ(pixels.size(), 40u * 30u);
   EXPECT_EQ(pixels[5 * 40 + 3], 0xFF0000u);
   EXPECT_EQ(pixels[5 * 40 + 30], 0x0000FFu);
+  EXPECT_EQ(pixels[5 * 40 + 38], 0x00FF00u);
 }
 
 }  // namespace

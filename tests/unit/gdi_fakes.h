@@ -43,10 +43,11 @@ public:
     *size = SIZE{it->second.w, it->second.h};
     return true;
   }
-  bool BeginDraw(HWND id, SIZE* client) override {
+  bool BeginDraw(HWND id, SIZE* client, RECT* shown) override {
     auto it = windows.find(id);
     if (it == windows.end()) return false;
     *client = SIZE{it->second.w, it->second.h};
+    *shown = RECT{0, 0, client->cx, client->cy};
     drawn[id] = RECT{};
     return true;
   }

@@ -206,10 +206,11 @@ bool HeadlessWindowDriver::GetClientSize(HWND hwnd, SIZE* size) {
   return true;
 }
 
-bool HeadlessWindowDriver::BeginDraw(HWND target, SIZE* client) {
+bool HeadlessWindowDriver::BeginDraw(HWND target, SIZE* client, RECT* shown) {
   HeadlessWindow* w = FindTarget(target);
   if (!w) return false;
   *client = SIZE{w->width, w->height};
+  *shown = RECT{0, 0, w->width, w->height};
   m_drawing.emplace(target, RECT{});
   return true;
 }

@@ -100,7 +100,7 @@ public:
   void ActivateScreenSaver() override { ++m_screenSaverActivations; }
   void SetPointerVisible(bool visible) override;
   bool GetClientSize(HWND hwnd, SIZE* size) override;
-  bool BeginDraw(HWND target, SIZE* client) override;
+  bool BeginDraw(HWND target, SIZE* client, RECT* shown) override;
   void FillRect(HWND target, const RECT& r, COLORREF color) override;
   bool PixelsFor(HWND target, const RECT& r, Surface* out) override;
   void PutPixels(HWND target, const RECT& r) override;
