@@ -26,6 +26,7 @@ bool Executable(const fs::path& p) { return access(p.c_str(), X_OK) == 0 && fs::
 // Every installed file, relative to the prefix, with GNUInstallDirs' folders.
 const std::vector<std::string> kInstalled{
     "bin/gravnel",
+    "libexec/gravnel/gravnel-gtk.so",
     "libexec/xscreensaver/gravnel",
     "libexec/xsecurelock/saver_gravnel",
     "libexec/gravnel/xscreensaver-add",
