@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -167,6 +168,32 @@ void BM_WholePictureServerIdle(benchmark::State& state, Bench* b) {
     show->m_nPicture = 0;
     show->m_nElapsed = show->m_nLimit;
     show->Tick();
+  }
+}
+
+// The first picture of a show that has just started: a new connection, a new full-screen window
+// and the driver's first store for pixels, the text engine's caches warm as they are after the
+// start. Compared with WholePictureServerIdle, a steady tick.
+void BM_FirstTick(benchmark::State& state, Bench* b) {
+  for (auto _ : state) {
+    std::unique_ptr<fw::WindowDriver> fresh = fw::CreateX11WindowDriver();
+    b->app.SetPlatform(fw::Platform{fresh.get(), nullptr, &b->text});
+    CMojieWnd* show = new CMojieWnd;
+    if (!show->CreateSaver()) {
+      state.SkipWithError("no window");
+      break;
+    }
+    b->app.PumpPending();
+    SIZE size;
+    fresh->GetClientSize(show->GetSafeHwnd(), &size);  // the window is mapped and painted
+    show->m_nPicture = 0;
+    show->m_nElapsed = show->m_nLimit;
+    const auto start = std::chrono::steady_clock::now();
+    show->Tick();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    show->DestroyWindow();
+    b->app.PumpPending();
+    b->app.SetPlatform(fw::Platform{b->windows.get(), nullptr, &b->text});
   }
 }
 
@@ -392,6 +419,7 @@ int main(int argc, char** argv) {
   const auto ms = benchmark::kMillisecond;
   benchmark::RegisterBenchmark("WholePicture", BM_WholePicture, &bench)->Unit(ms);
   benchmark::RegisterBenchmark("WholePictureServerIdle", BM_WholePictureServerIdle, &bench)->Unit(ms);
+  benchmark::RegisterBenchmark("FirstTick", BM_FirstTick, &bench)->Unit(ms)->UseManualTime();
   benchmark::RegisterBenchmark("ReferenceTick", BM_ReferenceTick, &bench)->Unit(ms);
   benchmark::RegisterBenchmark("FillOurs", BM_FillOurs, &bench)->Unit(ms);
   benchmark::RegisterBenchmark("FillPixman", BM_FillPixman, &bench)->Unit(ms);

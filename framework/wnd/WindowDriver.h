@@ -14,7 +14,7 @@ namespace fw {
 
 // The most pixels one PutPixels shows: larger areas go in bands, so what a back end keeps for
 // them stays small whatever the window's size.
-inline constexpr int kMaxPutPixels = 1 << 18;
+inline constexpr int kMaxPutPixels = 1 << 16;
 
 // One message the window system produced for one of this process's windows.
 struct WindowEvent {

@@ -26,21 +26,30 @@ public:
   void Put(Window window, GC gc, int x, int y) override;
 
 private:
+  // Never copied or moved: its image points at `info`.
+  struct Segment {
+    XShmSegmentInfo info{};
+    std::size_t bytes = 0;  // its size; 0 when there is none
+    XImage* image = nullptr;  // the segment seen as a store of the last size asked for
+    bool pending = false;  // a put of it the server may not have read yet
+    unsigned long putSerial = 0;  // that put's request number
+  };
+
   X11ShmPresenter(Display* display, X11ErrorTrap& errors) : m_display(display), m_errors(errors), m_plain(display) {}
-  bool Allocate(Visual* visual, int depth, std::size_t bytes);
-  void Release();
+  bool Allocate(Segment* segment, Visual* visual, int depth, std::size_t bytes);
+  void Release(Segment* segment);
+  void DropImage(Segment* segment);
   // Returns once the server has read every put of the segment sent so far.
-  void AwaitRead();
+  void AwaitRead(Segment* segment);
 
   Display* m_display;
   X11ErrorTrap& m_errors;
-  XShmSegmentInfo m_info{};  // the segment; the image points at it, so this object never moves
-  std::size_t m_bytes = 0;   // its size; 0 when there is none
-  Visual* m_visual = nullptr;
+  // Two segments taken in turn: a band is drawn into one while the server reads the other, so
+  // a picture of many bands does not wait for each one's copy.
+  Segment m_segments[2];
+  int m_current = 0;
+  Visual* m_visual = nullptr;  // of both segments' images
   int m_depth = 0;
-  XImage* m_image = nullptr;  // the segment seen as the store of the last Store's size
-  bool m_pending = false;  // a put of the segment the server may not have read yet
-  unsigned long m_putSerial = 0;  // that put's request number
   // Windows of another depth or visual (a segment's image has the depth of the window it is put
   // into), or a segment the system's limits refuse, are presented the plain way.
   X11PutImagePresenter m_plain;
