@@ -1,14 +1,13 @@
 // The application's one behaviour: the mode selection and the start of each mode.
 #include "app/SaverApp.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <new>
 
 #include "GravnelConfig.h"
-#include "app/HostArguments.h"
+#include "app/CommandLine.h"
+#include "app/Usage.h"
 #include "dialog/CSettingsDlg.h"
-#include "framework/core/CRuntime.h"
 #include "framework/core/CString.h"
 #include "framework/wnd/WindowFunctions.h"
 #include "saver/MojieWnd.h"
@@ -47,45 +46,38 @@ void CloseEarlierPreviews() {
 }  // namespace
 
 BOOL CSaverApp::InitApplication() {
+  m_commandLine = ReadCommandLine(__argc, __argv, AfxGetHostWindowText());
   // The usage, the version and a command line in error need no display.
-  HostArguments extra = ReadHostArguments(__argc, __argv, AfxGetHostWindowText());
-  switch (extra.mode) {
-    case HostMode::Help:
+  switch (m_commandLine.mode) {
+    case StartMode::Help:
       std::fputs(UsageText(), stdout);
       return FALSE;
-    case HostMode::Version:
+    case StartMode::Version:
       std::printf("gravnel %s\n", GRAVNEL_VERSION);
       return FALSE;
-    case HostMode::Invalid:
-      std::fprintf(stderr, "gravnel: %s; see gravnel --help\n", static_cast<LPCTSTR>(extra.error));
+    case StartMode::Invalid:
+      std::fprintf(stderr, "gravnel: %s; see gravnel --help\n", static_cast<LPCTSTR>(m_commandLine.error));
       AfxPostQuitMessage(2);
       return FALSE;
     default:
+      if (!m_commandLine.display.IsEmpty()) SetDisplayName(m_commandLine.display);
       return TRUE;
   }
 }
 
 BOOL CSaverApp::InitInstance() {
-  CString mode = __argc >= 2 ? CString(__argv[1]) : CString("/C");
-  mode.MakeUpper();
-  HostArguments extra = ReadHostArguments(__argc, __argv, AfxGetHostWindowText());
-
-  bool preview = false;
-  HWND host = 0;
-  if (mode == "/S") {
-    preview = false;
-  } else if (mode == "/P" && __argc == 3) {
-    preview = true;
-    // The host handle is a 32-bit value on the command line; a handle is a pointer on Windows.
-    const auto value = static_cast<std::uint32_t>(crt::strtol(__argv[2], nullptr, 10));
-    host = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(value));
-  } else if (extra.mode == HostMode::Hosted) {
-    // A Linux screen-saver host: --window-id is its settings' preview; --root its show, one
-    // instance per monitor, so it closes no other and carries no preview title.
-    preview = extra.preview;
-    host = extra.host;
-  } else {
-    return RunSettings();
+  const CommandLine& line = m_commandLine;
+  // "/P" and --window-id are the screen's one preview; --root is a host's show, one instance
+  // per monitor, so it closes no other and carries no preview title.
+  const bool preview = line.mode == StartMode::Preview;
+  switch (line.mode) {
+    case StartMode::Saver:
+    case StartMode::Preview:
+    case StartMode::Hosted:
+    case StartMode::Windowed:
+      break;
+    default:
+      return RunSettings();
   }
 
   // The role first, before there is a window: an instance started later that holds it already
@@ -97,9 +89,13 @@ BOOL CSaverApp::InitInstance() {
 
   ShowWnd* wnd = new (std::nothrow) ShowWnd;
   if (!wnd) return FALSE;
-  wnd->m_hHost = host;
+  wnd->m_hHost = line.host;
+  wnd->m_bWindowed = line.mode == StartMode::Windowed;
+  wnd->m_overrides = line.overrides;
   if (!wnd->CreateSaver()) {
     delete wnd;
+    // A show that could not start is no success for the host that started it.
+    AfxPostQuitMessage(1);
     return FALSE;
   }
   if (preview) wnd->SetWindowText(kPreviewTitle);

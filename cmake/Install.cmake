@@ -15,7 +15,8 @@ file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/dist)
 file(CREATE_LINK ${gravnel_from_hackdir} ${PROJECT_BINARY_DIR}/dist/gravnel SYMBOLIC)
 install(FILES ${PROJECT_BINARY_DIR}/dist/gravnel DESTINATION ${xss_hackdir})
 
-# xsecurelock starts its saver module without arguments, so the module names the mode. The path
+# xsecurelock starts its saver module as "saver_NAME -root", and looks a bare name up in its own
+# folder only: the module runs the program of this prefix. The path
 # of the binary is written when installing, since `cmake --install --prefix` may change it then;
 # the module is written straight to its place so that installs to two prefixes cannot mix.
 string(CONFIGURE [[
@@ -38,8 +39,28 @@ install(FILES ${GRAVNEL_DIST}/gravnel.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/x
 install(FILES ${GRAVNEL_DIST}/gravnel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${GRAVNEL_DIST}/gravnel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 set(VERSION ${PROJECT_VERSION})
+# Who answers for the package; a packager sets the real address.
+set(GRAVNEL_PACKAGE_CONTACT "Gravnel maintainers <gravnel@example.org>" CACHE STRING "The package's maintainer")
+
+# The manual page and the changelog go compressed, as Debian keeps them; gzip -n leaves no time
+# stamp in them, so the same sources make the same package.
 configure_file(${GRAVNEL_DIST}/gravnel.6 ${PROJECT_BINARY_DIR}/dist/gravnel.6 @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/dist/gravnel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+configure_file(${GRAVNEL_DIST}/changelog ${PROJECT_BINARY_DIR}/dist/changelog @ONLY)
+configure_file(${GRAVNEL_DIST}/copyright ${PROJECT_BINARY_DIR}/dist/copyright @ONLY)
+set(gravnel_gzipped)
+foreach(name gravnel.6 changelog)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/dist/${name}.gz
+                     COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/dist/${name} > ${PROJECT_BINARY_DIR}/dist/${name}.gz
+                     DEPENDS ${PROJECT_BINARY_DIR}/dist/${name} VERBATIM)
+  list(APPEND gravnel_gzipped ${PROJECT_BINARY_DIR}/dist/${name}.gz)
+endforeach()
+add_custom_target(gravnel_docs ALL DEPENDS ${gravnel_gzipped})
+add_dependencies(gravnel gravnel_docs)
+install(FILES ${PROJECT_BINARY_DIR}/dist/gravnel.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+set(gravnel_docdir ${CMAKE_INSTALL_DATADIR}/doc/gravnel)
+install(FILES ${PROJECT_BINARY_DIR}/dist/copyright ${PROJECT_SOURCE_DIR}/README.md
+              ${PROJECT_BINARY_DIR}/dist/changelog.gz
+        DESTINATION ${gravnel_docdir})
 install(FILES ${PROJECT_SOURCE_DIR}/res/samples/animals.txt ${PROJECT_SOURCE_DIR}/res/samples/night.txt
               ${PROJECT_SOURCE_DIR}/res/samples/seasons.txt ${PROJECT_SOURCE_DIR}/res/samples/garden.mlt
               ${PROJECT_SOURCE_DIR}/res/samples/sea.ast
@@ -47,10 +68,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/res/samples/animals.txt ${PROJECT_SOURCE_DIR
 
 set(CPACK_PACKAGE_NAME gravnel)
 set(CPACK_PACKAGE_VENDOR "Gravnel")
-set(CPACK_PACKAGE_CONTACT "Gravnel maintainers <gravnel@localhost>")
+set(CPACK_PACKAGE_CONTACT "${GRAVNEL_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver showing Japanese text-art pictures as a slide show")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Gravnel shows Japanese text-art pictures (Mojie) from plain text files, one after the other, full screen. It runs under XScreenSaver, xsecurelock, xss-lock or xautolock; `gravnel /C` opens its settings dialog.")
+# Lines of at most 80 characters, as the package's description shows them.
+set(CPACK_PACKAGE_DESCRIPTION "Gravnel shows Japanese text-art pictures (Mojie) from plain text files, one
+after the other, full screen. It runs under XScreenSaver, xsecurelock,
+xss-lock or xautolock; the command gravnel /C opens its settings dialog.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)

@@ -24,8 +24,13 @@ int Clamped(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_M
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CMojieWnd, CSaverWnd)
+  ON_MESSAGE(WM_HOSTRESTART, OnHostRestart)
+END_MESSAGE_MAP()
+
 CMojieWnd::CMojieWnd()
-    : m_texts(), m_infos(), m_nPicture(0), m_nElapsed(0), m_nLimit(0), m_fZoom(0.0f), m_settings(), m_nFile(0), m_bUtf8(FALSE), m_reported() {}
+    : m_texts(), m_infos(), m_nPicture(0), m_nElapsed(0), m_nLimit(0), m_fZoom(0.0f), m_settings(), m_nFile(0),
+      m_bUtf8(FALSE), m_reported(), m_reportedLarge(), m_overrides() {}
 
 BOOL CMojieWnd::CreateSaver() {
   const BOOL created = CSaverWnd::CreateSaver();
@@ -35,11 +40,19 @@ BOOL CMojieWnd::CreateSaver() {
 
 void CMojieWnd::ResetShow() {
   LoadSettings(m_settings);
+  ApplyOverrides(m_overrides, m_settings);
   if (m_settings.random) ShuffleFiles();
   m_nFile = -1;
   m_nPicture = 0;
   m_nElapsed = 0;
   m_nLimit = 0;
+}
+
+LRESULT CMojieWnd::OnHostRestart(WPARAM, LPARAM) {
+  ResetShow();
+  m_texts.RemoveAll();
+  m_infos.RemoveAll();
+  return 0;
 }
 
 void CMojieWnd::ShuffleFiles() {
@@ -75,6 +88,19 @@ void CMojieWnd::LoadMojieFile(LPCTSTR path) {
     if (m_reported[i] == path) return;
   m_reported.Add(path);
   AfxDiagnostic(CString("gravnel: picture file \"") + path + "\" " + trouble);
+}
+
+void CMojieWnd::ReportTooLarge(int width, int height) {
+  if (m_nFile < 0 || m_nFile >= m_settings.files.GetSize()) return;
+  const CString& path = m_settings.files[m_nFile];
+  for (int i = 0; i < m_reportedLarge.GetSize(); ++i)
+    if (m_reportedLarge[i] == path) return;
+  m_reportedLarge.Add(path);
+  CString line;
+  line.Format("gravnel: picture file \"%s\" holds a picture too large to draw (%d x %d pixels): its "
+              "background is shown instead",
+              static_cast<LPCTSTR>(path), width, height);
+  AfxDiagnostic(line);
 }
 
 void CMojieWnd::Tick() {
@@ -152,6 +178,7 @@ void CMojieWnd::DrawMojie(CDC* pDC, CString text) {
   CBitmap bitmap;
   bitmap.CreateCompatibleBitmap(pDC, width, height);
   CBitmap* oldBitmap = memDC.SelectObject(&bitmap);
+  if (bitmap.GetSafeHandle() == nullptr && width > 0 && height > 0) ReportTooLarge(width, height);
 
   const MojieInfo& info = m_infos[m_nPicture];
   const COLORREF textColor = info.colorReverse ? info.backColor : info.foreColor;

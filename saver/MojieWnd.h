@@ -9,6 +9,7 @@
 #include "framework/gdi/ClientRect.h"
 #include "mojie/MojieInfo.h"
 #include "saver/SaverWnd.h"
+#include "saver/ShowOverrides.h"
 #include "settings/SaverSettings.h"
 
 class CMojieWnd : public CSaverWnd {
@@ -25,6 +26,8 @@ public:
   int m_nFile;                           // index of the file whose pictures are in the list
   BOOL m_bUtf8;                          // the current file's texts are UTF-8, not code page 932
   CStringArray m_reported;               // files whose trouble was written to standard error
+  CStringArray m_reportedLarge;          // files with a picture too large to draw, reported so
+  ShowOverrides m_overrides;             // the command line's, over the settings of every ResetShow
 
   BOOL CreateSaver() override;
   void Tick() override;
@@ -33,4 +36,12 @@ public:
   void ShuffleFiles();
   void LoadMojieFile(LPCTSTR path);
   void DrawMojie(CDC* pDC, CString text);
+  // One line on standard error per file, for a picture whose bitmap cannot be had.
+  void ReportTooLarge(int width, int height);
+
+protected:
+  // A screen-saver host asked for the show from its beginning (xsecurelock, when its prompt
+  // closes): the first file's first picture comes on the next tick.
+  afx_msg LRESULT OnHostRestart(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 };

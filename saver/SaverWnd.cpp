@@ -17,13 +17,24 @@ BEGIN_MESSAGE_MAP(CSaverWnd, CWnd)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CSaverWnd::CSaverWnd() : m_hHost(0), m_nTimerId(0), m_nLastX(-1), m_nLastY(-1) {}
+CSaverWnd::CSaverWnd() : m_hHost(0), m_nTimerId(0), m_nLastX(-1), m_nLastY(-1), m_bWindowed(FALSE) {}
 
 BOOL CSaverWnd::CreateSaver() {
   LPCTSTR cls = AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), nullptr);
-  DWORD style = m_hHost == 0 ? (WS_POPUP | WS_VISIBLE) : WS_POPUP;
-  BOOL created = CreateEx(0, cls, "", style, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                          0, nullptr);
+  BOOL created;
+  if (m_bWindowed) {
+    // Not a popup: the window manager frames and places it, and nothing is grabbed.
+    const int width = GetSystemMetrics(SM_CXSCREEN) * kWindowedPercent / 100;
+    const int height = GetSystemMetrics(SM_CYSCREEN) * kWindowedPercent / 100;
+    created = CreateEx(0, cls, "Gravnel", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0, width, height,
+                       0, nullptr);
+    // It draws into itself as a preview draws into its host, so it ends when it is closed.
+    if (created) m_hHost = m_hWnd;
+  } else {
+    DWORD style = m_hHost == 0 ? (WS_POPUP | WS_VISIBLE) : WS_POPUP;
+    created = CreateEx(0, cls, "", style, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0,
+                       nullptr);
+  }
   if (!created) return FALSE;
 
   // A refused identifier is retried with the next one; a platform that refuses them all gets a
@@ -45,17 +56,17 @@ void CSaverWnd::Tick() {}
 void CSaverWnd::PostNcDestroy() { delete this; }
 
 void CSaverWnd::OnLButtonDown(UINT nFlags, CPoint point) {
-  PostMessage(WM_CLOSE);
+  if (!m_bWindowed) PostMessage(WM_CLOSE);
   CWnd::OnLButtonDown(nFlags, point);
 }
 
 void CSaverWnd::OnMButtonDown(UINT nFlags, CPoint point) {
-  PostMessage(WM_CLOSE);
+  if (!m_bWindowed) PostMessage(WM_CLOSE);
   CWnd::OnMButtonDown(nFlags, point);
 }
 
 void CSaverWnd::OnRButtonDown(UINT nFlags, CPoint point) {
-  PostMessage(WM_CLOSE);
+  if (!m_bWindowed) PostMessage(WM_CLOSE);
   CWnd::OnRButtonDown(nFlags, point);
 }
 
@@ -65,7 +76,7 @@ void CSaverWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 BOOL CSaverWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
-  PostMessage(WM_CLOSE);
+  if (!m_bWindowed) PostMessage(WM_CLOSE);
   return CWnd::OnMouseWheel(nFlags, zDelta, pt);
 }
 
@@ -73,14 +84,14 @@ void CSaverWnd::OnMouseMove(UINT nFlags, CPoint point) {
   // The first report is where the pointer happened to be when the saver appeared; only a later
   // change of position is the user moving the mouse.
   bool seen = m_nLastX != -1 || m_nLastY != -1;
-  if (seen && (point.x != m_nLastX || point.y != m_nLastY)) PostMessage(WM_CLOSE);
+  if (seen && !m_bWindowed && (point.x != m_nLastX || point.y != m_nLastY)) PostMessage(WM_CLOSE);
   m_nLastX = point.x;
   m_nLastY = point.y;
   CWnd::OnMouseMove(nFlags, point);
 }
 
 BOOL CSaverWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
-  ::SetCursor(nullptr);
+  if (!m_bWindowed) ::SetCursor(nullptr);
   return CWnd::OnSetCursor(pWnd, nHitTest, message);
 }
 

@@ -1,6 +1,7 @@
 // The generic screen-saver window: borderless, the size of the primary screen, black, no
 // cursor; a 100 ms timer that calls Tick, and any key, button, wheel turn or mouse movement
-// closes it. In preview mode it stays hidden and only drives the timer.
+// closes it. In preview mode it stays hidden and only drives the timer. As an ordinary window of
+// its own (for trying the show) it is its own host: a key or closing it ends it, the mouse does not.
 #pragma once
 
 #include "framework/wnd/Wnd.h"
@@ -13,10 +14,13 @@ public:
   UINT m_nTimerId;    // identifier of the running timer; 0 = none
   int m_nLastX;       // last mouse position seen; -1 = none yet
   int m_nLastY;
+  BOOL m_bWindowed;   // an ordinary, framed window that the window manager places
 
   // How many identifiers CreateSaver tries before it gives up on a timer and fails.
   static constexpr UINT kTimerAttempts = 16;
   static constexpr UINT kTickMs = 100;
+  // The windowed show's share of the screen, in each direction.
+  static constexpr int kWindowedPercent = 60;
 
 protected:
   void PostNcDestroy() override;

@@ -2,9 +2,11 @@
 """One summary over several ctest runs: passed, failed and skipped per run, then each skipped test
 with its reason (the message of GTEST_SKIP) and each failed test.
 
-    scripts/test_summary.py RESULTS.xml=NAME...
+    scripts/test_summary.py RESULTS.xml=NAME... !NAME=WHY...
 
-RESULTS.xml is what `ctest --output-junit` wrote. Exits 1 when a run failed or left no results.
+RESULTS.xml is what `ctest --output-junit` wrote; !NAME=WHY is a step that failed outside ctest
+(a build), a row of its own. The rows keep the order of the arguments. Exits 1 when a run failed,
+left no results or ran no test, or when any step failed.
 """
 
 import sys
@@ -52,6 +54,11 @@ def main(args):
     rows, skips, failures = [], [], []
     for arg in args:
         path, _, name = arg.partition("=")
+        if path.startswith("!"):
+            rows.append((path[1:], "-", "FAILED", "-"))
+            failures.append((path[1:], name))
+            ok = False
+            continue
         try:
             passed, failed, skipped = read_run(path)
         except (OSError, ET.ParseError) as e:
@@ -60,6 +67,10 @@ def main(args):
             ok = False
             continue
         rows.append((name, len(passed), len(failed), len(skipped)))
+        if not (passed or failed or skipped):
+            # "No tests were found": a run that tested nothing has not passed.
+            failures.append((name, "ran no test"))
+            ok = False
         skips += [(name, test, reason) for test, reason in skipped]
         failures += [(name, test) for test in failed]
         ok = ok and not failed

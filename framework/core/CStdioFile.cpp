@@ -1,15 +1,14 @@
 // Line-by-line reading of an open file: large blocks, and the line ends found 64 bytes at a time.
 #include "framework/core/CStdioFile.h"
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "framework/core/VectorLevel.h"
+#ifndef _WIN32
+#include "framework/core/ProcessSignals.h"
+#endif
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -59,14 +58,13 @@ std::uint64_t StopMask(const char* p, char other, bool wide) {
 #endif
 }
 
-// SIGTERM is blocked while the message loop reads it from a descriptor; a long read looks for it
-// between blocks and gives way. Windows ends a process without asking it.
+// SIGTERM only sets a flag while the message loop runs; a long read looks for it between blocks
+// and gives way. Windows ends a process without asking it.
 bool TerminationWaiting() {
 #ifdef _WIN32
   return false;
 #else
-  sigset_t waiting;
-  return sigpending(&waiting) == 0 && sigismember(&waiting, SIGTERM) == 1;
+  return fw::TerminationRequested();
 #endif
 }
 

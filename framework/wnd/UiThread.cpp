@@ -1,6 +1,8 @@
 // The user-interface thread's queue, dispatch and window lifetime.
 #include "framework/wnd/UiThread.h"
 
+#include "framework/core/ProcessSignals.h"
+
 #include "framework/wnd/WinApp.h"
 #include "framework/wnd/WindowFunctions.h"
 #include "framework/wnd/Wnd.h"
@@ -57,6 +59,14 @@ LoopState UiThread::TakeInput(int timeoutMs) {
     m.time = now;
     m_queue.Post(m, true);
   }
+  if (TerminationRequested()) return LoopState::Terminated;
+  if (TakeRestartRequest() && m_app.m_pMainWnd && m_app.m_pMainWnd->m_hWnd) {
+    MSG m{};
+    m.hwnd = m_app.m_pMainWnd->m_hWnd;
+    m.message = WM_HOSTRESTART;
+    m.time = static_cast<DWORD>(d->NowMs());
+    m_queue.Post(m);
+  }
   return FromWait(r);
 }
 
@@ -66,6 +76,7 @@ LoopState UiThread::PumpPending() {
   // next Wait asks at once; it returns at once when input came meanwhile.
   bool asked = m_inputFresh;
   m_inputFresh = false;
+  bool timersDelivered = false;
   for (;;) {
     MSG msg;
     bool fromInput = false;
@@ -80,11 +91,20 @@ LoopState UiThread::PumpPending() {
       if (s != LoopState::Idle) return s;
       if (!m_queue.Empty()) continue;
     }
-    // Timers come last: a WM_TIMER is made only when nothing else is waiting.
+    // Timers come last: a WM_TIMER is made only when nothing else is waiting. A tick slower
+    // than its period finds its timer due again at once; the window system is asked once more
+    // before it, so input and the close it posts always come before the next tick.
+    if (timersDelivered) {
+      if (m_timers.MsUntilNextDue(NowMs()) != 0) return LoopState::Idle;
+      timersDelivered = false;
+      asked = false;
+      continue;
+    }
     m_due.clear();
     m_timers.TakeDue(NowMs(), m_due);
     if (m_due.empty()) return LoopState::Idle;
     for (const MSG& m : m_due) m_queue.Post(m);
+    timersDelivered = true;
   }
 }
 

@@ -40,6 +40,10 @@ public:
   // The window a screen-saver host handed over, as the host wrote it; nullptr for none.
   void SetHostWindowText(const char* text);
   const char* HostWindowText() const { return m_hasHostWindow ? m_hostWindow.c_str() : nullptr; }
+  // The display the program was told to run on, which the entry point connects to; nullptr for
+  // the platform's own. Set by InitApplication, before there is any display.
+  void SetDisplayName(const char* name) { m_displayName = name ? name : ""; }
+  const char* DisplayName() const { return m_displayName.empty() ? nullptr : m_displayName.c_str(); }
 
   // The whole life of the program: InitInstance, then Run when it said TRUE. The exit code.
   int RunApplication();
@@ -66,6 +70,7 @@ private:
   std::vector<char*> m_argv;  // pointers into m_args, then a terminating nullptr
   std::string m_hostWindow;
   bool m_hasHostWindow = false;
+  std::string m_displayName;
   int m_nExitCode = 0;
 };
 

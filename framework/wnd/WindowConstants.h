@@ -87,3 +87,8 @@ constexpr WPARAM MAKEWPARAM(int lo, int hi) { return static_cast<WPARAM>(MAKELPA
 constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lp))); }
 constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lp))); }
 #endif
+
+// The framework's own message, in the range the platform's class framework keeps for itself: a
+// screen-saver host asked the running show to start again from its beginning (xsecurelock sends
+// SIGUSR1 when its password prompt closes). Nothing sends it on Windows.
+inline constexpr UINT WM_HOSTRESTART = 0x037E;

@@ -30,8 +30,15 @@ TEST(E2eDiagnostics, EachFileThatShowsNothingIsNamedOnceAndTheShowGoesOn) {
   const std::string missing = s.Home().Path() + "/gone.txt";
   const std::string empty = s.WriteFile("empty.txt", "");
   const std::string binary = s.WriteFile("photo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20));
+  // 513 x 513 full-width characters: a bitmap past the 2^26 pixels one may have.
+  std::string wall = "[MojieName=wall]\r\n";
+  for (int row = 0; row < 513; ++row) {
+    for (int column = 0; column < 513; ++column) wall += "\x81\x94";
+    wall += "\r\n";
+  }
+  const std::string large = s.WriteFile("wall.txt", wall + "[END]\r\n");
   // Each built-in picture stays two ticks, so that the show comes round quickly.
-  s.WriteSettings("[General]\r\nFilez=" + missing + ";" + empty + ";" + binary + ";\r\nFixedTime=True\r\n"
+  s.WriteSettings("[General]\r\nFilez=" + missing + ";" + empty + ";" + binary + ";" + large + ";\r\nFixedTime=True\r\n"
                   "FixedTimeCount=1\r\n");
   e2e::FileOpens rounds(empty);
   auto saver = s.Start({"/S"});
@@ -45,7 +52,17 @@ TEST(E2eDiagnostics, EachFileThatShowsNothingIsNamedOnceAndTheShowGoesOn) {
       "gravnel: picture file \"" + empty + "\" holds no picture: it is empty; it is passed over",
       "gravnel: picture file \"" + binary + "\" holds no picture: no line begins with \"[MojieName=\"; it is passed over",
   };
-  EXPECT_EQ(TroubleLines(log), want) << log;
+  std::vector<std::string> lines = TroubleLines(log);
+  ASSERT_EQ(lines.size(), want.size() + 1) << log;
+  const std::string tooLarge = lines.back();
+  lines.pop_back();
+  EXPECT_EQ(lines, want) << log;
+  // The size in pixels is the text engine's; the words around it are fixed.
+  const std::string head = "gravnel: picture file \"" + large + "\" holds a picture too large to draw (";
+  const std::string tail = " pixels): its background is shown instead";
+  EXPECT_EQ(tooLarge.rfind(head, 0), 0u) << tooLarge;
+  EXPECT_TRUE(tooLarge.size() > tail.size() && tooLarge.compare(tooLarge.size() - tail.size(), tail.size(), tail) == 0)
+      << tooLarge;
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_P(E2eWindowId, DrawsOnlyIntoTheHostAndClosesAnEarlierPreview) {
 
   preview.Signal(SIGTERM);
   const auto status = preview.WaitExit(e2e::kExitMs);
-  EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status) << "; " << s.ProgramLog();
+  EXPECT_TRUE(e2e::DiedOfSigterm(status)) << DescribeStatus(status) << "; " << s.ProgramLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,7 +159,7 @@ TEST_P(E2eRoot, EachInstanceDrawsIntoItsWindowAndNoneClosesAnother) {
   // The host stops a hack with SIGTERM; a hack whose window goes ends by itself.
   first.Signal(SIGTERM);
   const auto firstStatus = first.WaitExit(e2e::kExitMs);
-  EXPECT_TRUE(ExitedWith(firstStatus, 0)) << DescribeStatus(firstStatus) << "; " << s.ProgramLog();
+  EXPECT_TRUE(e2e::DiedOfSigterm(firstStatus)) << DescribeStatus(firstStatus) << "; " << s.ProgramLog();
   ASSERT_TRUE(second.Running()) << DescribeStatus(second.WaitExit(0));
   s.Client().DestroyHost(right);
   const auto secondStatus = second.WaitExit(e2e::kExitMs);

@@ -34,11 +34,17 @@ const char* const kKite =
     "ForeColor=00FF00\r\nBackColor=0000FF\r\n[MojieName=kite]\r\n"
     "    /\\ \r\n   /  \\ \r\n  <    > \r\n   \\  / \r\n    \\/ \r\n     ) \r\n    ( \r\n[END]\r\n";
 
+// After the kite, for good: a blue field that stays 1,000 s (a show that starts again shows the
+// kite again).
+const char* const kBlueAfterTheKite = "BackColor=FF0000\r\nTime=9999\r\n[MojieName=sky]\r\n \r\n[END]\r\n";
+constexpr std::uint32_t kBlue = 0x0000FF;
+
 // Settings whose one file is the kite, in a configuration folder under `home`.
-void WriteKiteShow(const std::string& home) {
+void WriteKiteShow(const std::string& home, bool thenBlue = false) {
   const std::string config = home + "/.config";
   std::filesystem::create_directories(config);
-  std::ofstream(home + "/kite.txt", std::ios::binary) << kKite;
+  std::ofstream(home + "/kite.txt", std::ios::binary) << (thenBlue ? "Time=3\r\n" : "") << kKite
+                                                       << (thenBlue ? kBlueAfterTheKite : "");
   std::ofstream(config + "/Gravnel.ini", std::ios::binary) << "[General]\r\nFilez=" << home << "/kite.txt;\r\n";
 }
 
@@ -103,8 +109,11 @@ std::string Describe(const Colours& c) {
 }
 
 // The daemon runs as nobody when the test is root (it refuses to run hacks as root), with a HOME
-// of the test's own whose ~/.xscreensaver lists only our hack, written by the installed script.
-TEST(E2eXScreenSaver, TheDaemonRunsTheHackInItsWindowAndDeactivatingEndsIt) {
+// of the test's own whose ~/.xscreensaver lists only our hack, written by the installed script, with
+// the common options a stock hack's entry passes. The daemon shows "crashed" over a hack that
+// exits on its own; it logs how a hack it stopped ended when it starts the next one (on
+// -deactivate its screen process ends without waiting for the hack).
+TEST(E2eXScreenSaver, TheDaemonRunsTheHackWithTheCommonOptionsAndStoppingItIsANormalEnd) {
   Installation inst;
   e2e::XvfbServer server(640, 480);
   e2e::XClient client(server.Display());
@@ -115,12 +124,14 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackInItsWindowAndDeactivatingEndsIt) {
   // The daemon's PATH does not reach this prefix: the line names the hack by its path.
   const std::string hack = inst.Path("libexec/xscreensaver/gravnel");
   std::string out;
-  ASSERT_EQ(e2e::RunCapturing({inst.Path("libexec/gravnel/xscreensaver-add"), hack, "--root"},
+  ASSERT_EQ(e2e::RunCapturing({inst.Path("libexec/gravnel/xscreensaver-add"), hack, "--root", "--fps", "--delay",
+                               "20000"},
                               {"PATH=/usr/bin:/bin", "HOME=" + home.Path()}, out),
             0)
       << out;
   const std::string list = ReadFile(home.Path() + "/.xscreensaver");
-  ASSERT_NE(list.find("programs:\t\t\t\t" + hack + " --root\t\t\t    \\n\n"), std::string::npos) << list;
+  ASSERT_NE(list.find("programs:\t\t\t\t" + hack + " --root --fps --delay 20000\t\t\t    \\n\n"), std::string::npos)
+      << list;
   e2e::GiveToUnprivileged(home.Path());
 
   std::vector<std::string> env{"DISPLAY=" + server.Display(), "HOME=" + home.Path(),
@@ -139,7 +150,7 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackInItsWindowAndDeactivatingEndsIt) {
   ASSERT_EQ(hacks.size(), 1u);
   const pid_t pid = hacks[0];
   const std::string cmdline = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
-  EXPECT_EQ(cmdline, hack + '\0' + "--root" + '\0');
+  EXPECT_EQ(cmdline, hack + '\0' + "--root" + '\0' + "--fps" + '\0' + "--delay" + '\0' + "20000" + '\0');
 
   // The window the daemon handed over covers the screen; the kite shows in it.
   const std::string handed = e2e::EnvironmentOf(pid, "XSCREENSAVER_WINDOW");
@@ -151,9 +162,25 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackInItsWindowAndDeactivatingEndsIt) {
   Window child = 0;
   XTranslateCoordinates(client.Raw(), window, DefaultRootWindow(client.Raw()), 0, 0, &x, &y, &child);
   EXPECT_EQ(attrs.map_state, IsViewable);
+  // Only the kite's colours over the whole window: no "crashed" text on black.
   Colours seen;
   EXPECT_TRUE(WaitForKite(client, x, y, attrs.width, attrs.height, seen))
       << Describe(seen) << " in " << handed << "\n" << ReadFile(daemonLog);
+
+  // Choosing the hack again: the daemon stops this one with SIGTERM, waits for it and says how
+  // it ended, then starts it anew.
+  ASSERT_EQ(e2e::RunTool({"xscreensaver-command", "-select", "1"}, commandEnv), 0);
+  const std::string ended = "child pid " + std::to_string(pid) + " (" + hack + ") exited";
+  EXPECT_TRUE(WaitUntil([&] { return ReadFile(daemonLog).find(ended) != std::string::npos; }))
+      << "the daemon never reported the end of " << pid << ":\n" << ReadFile(daemonLog);
+  EXPECT_NE(ReadFile(daemonLog).find(ended + " normally with SIGTERM"), std::string::npos)
+      << "the hack did not die of SIGTERM, which the daemon counts as abnormal:\n" << ReadFile(daemonLog);
+  ASSERT_TRUE(WaitUntil([&] {
+    hacks = e2e::ProcessesOf(inst.Path("bin/gravnel"));
+    return hacks.size() == 1 && hacks[0] != pid;
+  })) << "the daemon did not start the hack again:\n" << ReadFile(daemonLog);
+  EXPECT_TRUE(WaitForKite(client, x, y, attrs.width, attrs.height, seen))
+      << Describe(seen) << " after the restart\n" << ReadFile(daemonLog);
 
   ASSERT_EQ(e2e::RunTool({"xscreensaver-command", "-deactivate"}, commandEnv), 0);
   EXPECT_TRUE(WaitUntil([&] { return e2e::ProcessesOf(inst.Path("bin/gravnel")).empty(); }))
@@ -163,7 +190,8 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackInItsWindowAndDeactivatingEndsIt) {
 }
 
 // How xsecurelock hands its module the window: one case as xsecurelock writes it (decimal), one
-// as XScreenSaver does (hex); xsecurelock sends SIGUSR1 to reset a saver, SIGTERM to end it.
+// as XScreenSaver does (hex); xsecurelock sends SIGUSR1 to reset a saver (the show starts again in
+// the same process), SIGTERM to end it.
 struct ModuleCase {
   const char* name;
   bool hex;
@@ -172,18 +200,19 @@ struct ModuleCase {
 
 class E2eXsecurelockModule : public ::testing::TestWithParam<ModuleCase> {};
 
-TEST_P(E2eXsecurelockModule, DrawsIntoTheHandedWindowOnlyAndASignalEndsIt) {
+TEST_P(E2eXsecurelockModule, DrawsIntoTheHandedWindowOnlyAndTakesTheLockersSignals) {
   const ModuleCase& c = GetParam();
   Installation inst;
   e2e::SaverSession s(400, 300);
-  WriteKiteShow(s.Home().Path());
+  WriteKiteShow(s.Home().Path(), c.signal == SIGUSR1);
   const Window host = s.Client().CreateHost(200, 150, "xsecurelock");
   char id[32];
   std::snprintf(id, sizeof id, c.hex ? "0x%lx" : "%lu", static_cast<unsigned long>(host));
   std::vector<std::string> env = s.Environment();
   env.push_back(std::string("XSCREENSAVER_WINDOW=") + id);
   const std::string log = s.Home().Path() + "/module.log";
-  ChildProcess module({inst.Path("libexec/xsecurelock/saver_gravnel")}, env, log);
+  // As xsecurelock starts it (seen with strace): the module's name and -root.
+  ChildProcess module({inst.Path("libexec/xsecurelock/saver_gravnel"), "-root"}, env, log);
 
   Colours seen;
   ASSERT_TRUE(WaitForKite(s.Client(), 10, 10, 200, 150, seen))
@@ -198,14 +227,20 @@ TEST_P(E2eXsecurelockModule, DrawsIntoTheHandedWindowOnlyAndASignalEndsIt) {
   EXPECT_EQ(std::filesystem::canonical("/proc/" + std::to_string(module.Pid()) + "/exe"),
             std::filesystem::canonical(inst.Path("bin/gravnel")));
 
-  module.Signal(c.signal);
+  if (c.signal == SIGUSR1) {
+    ASSERT_TRUE(WaitUntil([&] { return Count(s.Client(), 10, 10, 200, 150).other == 200 * 150; }))
+        << "the second picture never came; " << DescribeStatus(module.WaitExit(0)) << "\n" << ReadFile(log);
+    ASSERT_EQ(s.Client().Capture(100, 80, 1, 1)[0], kBlue);
+    module.Signal(SIGUSR1);
+    EXPECT_TRUE(WaitForKite(s.Client(), 10, 10, 200, 150, seen))
+        << "not back at the first picture: " << Describe(seen) << "; " << DescribeStatus(module.WaitExit(0)) << "\n"
+        << ReadFile(log);
+    EXPECT_TRUE(module.Running()) << DescribeStatus(module.WaitExit(0)) << "\n" << ReadFile(log);
+  }
+  module.Signal(SIGTERM);
   const auto status = module.WaitExit(kWaitMs);
-  ASSERT_TRUE(status) << "the module still runs after signal " << c.signal;
-  if (c.signal == SIGTERM)
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status) << "\n" << ReadFile(log);
-  else  // ending is all xsecurelock asks; it then starts the module again
-    EXPECT_TRUE(WIFEXITED(*status) || (WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal))
-        << DescribeStatus(status) << "\n" << ReadFile(log);
+  ASSERT_TRUE(status) << "the module still runs after SIGTERM";
+  EXPECT_TRUE(e2e::DiedOfSigterm(status)) << DescribeStatus(status) << "\n" << ReadFile(log);
   EXPECT_EQ(s.Client().CloseRequestsReceived(), 0) << "the host window was asked to close";
 }
 

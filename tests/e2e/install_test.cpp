@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <sstream>
 
 #include "tests/e2e/support/Installation.h"
 
@@ -23,6 +24,13 @@ const std::vector<std::string> kEnv{"PATH=/usr/local/sbin:/usr/local/bin:/usr/sb
 
 bool Executable(const fs::path& p) { return access(p.c_str(), X_OK) == 0 && fs::is_regular_file(p); }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 // Every installed file, relative to the prefix, with GNUInstallDirs' folders.
 const std::vector<std::string> kInstalled{
     "bin/gravnel",
@@ -33,7 +41,10 @@ const std::vector<std::string> kInstalled{
     "share/xscreensaver/config/gravnel.xml",
     "share/applications/gravnel.desktop",
     "share/icons/hicolor/scalable/apps/gravnel.svg",
-    "share/man/man6/gravnel.6",
+    "share/man/man6/gravnel.6.gz",
+    "share/doc/gravnel/copyright",
+    "share/doc/gravnel/README.md",
+    "share/doc/gravnel/changelog.gz",
     "share/gravnel/samples/animals.txt",
     "share/gravnel/samples/garden.mlt",
 };
@@ -93,9 +104,10 @@ TEST(E2eInstall, DestdirAndPrefixAreHonoured) {
 
 TEST(E2eInstall, ManPageRendersCleanAndNamesEveryArgumentKeyAndTag) {
   Installation inst;
-  const std::string page = inst.Path("share/man/man6/gravnel.6");
+  const std::string page = inst.Path("share/man/man6/gravnel.6.gz");
   std::string out;
-  EXPECT_EQ(RunCapturing({"groff", "-man", "-ww", "-z", page}, kEnv, out), 0);
+  // groff reads the page before it was compressed; man reads the installed one.
+  EXPECT_EQ(RunCapturing({"groff", "-man", "-ww", "-z", Installation::BuildDir() + "/dist/gravnel.6"}, kEnv, out), 0);
   EXPECT_EQ(out, "") << "groff warns";
 
   // Wide enough that no word is broken at a line's end.
@@ -104,7 +116,10 @@ TEST(E2eInstall, ManPageRendersCleanAndNamesEveryArgumentKeyAndTag) {
   ASSERT_EQ(RunCapturing({"man", "--warnings", "-l", page}, env, out), 0) << out;
   EXPECT_EQ(out.find("warning"), std::string::npos) << out;
   std::vector<std::string> words{"SYNOPSIS", "ENVIRONMENT", "FILES", "/S", "/P", "/C", "--root", "-root",
-                                 "--window-id", "-window-id", "--help", "-h", "--version", "XSCREENSAVER_WINDOW",
+                                 "--window-id", "-window-id", "--help", "-h", "--version", "--window", "--display",
+                                 "--fps", "--delay", "--install", "--visual", "--random", "--no-random",
+                                 "--maximize", "--zoom-level", "--fixed-time", "--file", "extension", "SIGUSR1",
+                                 "XSCREENSAVER_WINDOW",
                                  "XDG_CONFIG_HOME", "Gravnel.ini", "[General]", "[MojieName=", "[END]", "Time=",
                                  "ForeColor=", "BackColor=", "ColorReverse=", "Zoom=", "saver_gravnel",
                                  "xscreensaver-add", "XSECURELOCK_SAVER", "xss-lock", "xautolock"};
@@ -119,6 +134,58 @@ TEST(E2eInstall, ManPageRendersCleanAndNamesEveryArgumentKeyAndTag) {
   for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it, ++named)
     EXPECT_NE(out.find((*it)[2].str()), std::string::npos) << "--help names " << (*it)[2] << ", the man page does not";
   EXPECT_GE(named, 10) << "the usage text names fewer arguments than there are:\n" << usage;
+}
+
+// What XScreenSaver's settings program shows of the description is its first and last paragraph;
+// what it passes is the command and each widget's option. The program takes every one of them.
+TEST(E2eInstall, TheXscreensaverEntryTellsWhereTheSettingsAreAndEachOfItsOptionsIsAccepted) {
+  Installation inst;
+  const std::string xml = ReadFile(inst.Path("share/xscreensaver/config/gravnel.xml"));
+  const std::size_t start = xml.find("<_description>");
+  ASSERT_NE(start, std::string::npos);
+  const std::string description = xml.substr(start + 14, xml.find("</_description>") - start - 14);
+  const std::string first = description.substr(0, description.find("\n\n", 1));
+  EXPECT_NE(first.find("text-art pictures"), std::string::npos) << first;
+  EXPECT_NE(first.find("\"gravnel /C\""), std::string::npos) << "the visible paragraph does not say where the settings are";
+  const std::string last = description.substr(description.rfind("\n\n"));
+  EXPECT_NE(last.find("settings file unchanged"), std::string::npos) << last;
+
+  // Each widget's option with a value it can take: a number's highest, a file's path.
+  std::vector<std::vector<std::string>> options;
+  const std::regex widget(R"re(<(number|file|boolean|option)\b[^>]*?\barg(-set)?="([^"]*)"[^>]*>)re");
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), widget); it != std::sregex_iterator(); ++it) {
+    std::string arg = (*it)[3];
+    std::smatch high;
+    const std::string tag = (*it)[0];
+    std::string value = std::regex_search(tag, high, std::regex(R"re(\bhigh="([0-9]+)")re")) ? high[1].str() : "/tmp/kite.txt";
+    std::vector<std::string> words;
+    std::istringstream in(arg);
+    for (std::string word; in >> word;) words.push_back(word == "%" ? value : word);
+    options.push_back(words);
+  }
+  EXPECT_GE(options.size(), 6u) << "the entry offers fewer options than the program has";
+  std::smatch command;
+  ASSERT_TRUE(std::regex_search(xml, command, std::regex(R"re(<command arg="([^"]*)")re")));
+
+  // Without a display, an accepted command line ends in the display's absence (1), a refused one
+  // in its own error (2).
+  const std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=/nonexistent", "DISPLAY=:65000"};
+  std::vector<std::vector<std::string>> lines = options;
+  lines.push_back({});
+  for (const auto& option : lines) {
+    std::vector<std::string> argv{inst.Path("libexec/xscreensaver/gravnel"), command[1], "--fps", "--delay", "20000"};
+    argv.insert(argv.end(), option.begin(), option.end());
+    std::string out;
+    EXPECT_EQ(RunCapturing(argv, env, out), 1) << option.front() << ": " << out;
+    EXPECT_NE(out.find("cannot open the X display \":65000\""), std::string::npos) << out;
+  }
+  std::string out;
+  EXPECT_EQ(RunCapturing({inst.Path("bin/gravnel"), "--root", "--zoom-level", "1000"}, env, out), 2) << out;
+  // -display names the display to connect to, over DISPLAY.
+  for (const char* form : {"-display", "--display"}) {
+    EXPECT_EQ(RunCapturing({inst.Path("bin/gravnel"), "-root", form, ":65001"}, env, out), 1) << out;
+    EXPECT_NE(out.find("cannot open the X display \":65001\""), std::string::npos) << out;
+  }
 }
 
 // Before and after of ~/.xscreensaver; a second run leaves the file as the first left it.
@@ -208,11 +275,28 @@ TEST(E2ePackage, DebListsTheFilesDependsOnItsFontAndLibrariesAndInstalls) {
                           "libfontconfig1", "libstdc++6"})
     EXPECT_NE(out.find(dep), std::string::npos) << "no dependency on " << dep << ": " << out;
 
+  // Debian's own checks of a package: no error and no warning (the notes it only mentions, its
+  // "I:" lines, are kept: see the README).
+  ASSERT_EQ(RunCapturing({"lintian", "--tag-display-limit", "0", deb}, kEnv, out, 300000), 0) << out;
+  for (const std::string& line : Lines(out))
+    EXPECT_FALSE(line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) << line;
+
   const std::string extracted = work.Sub("extracted");
   ASSERT_EQ(RunCapturing({"dpkg", "-x", deb, extracted}, kEnv, out), 0) << out;
   EXPECT_TRUE(Executable(extracted + "/usr/bin/gravnel"));
   EXPECT_NE(ReadFile(extracted + "/usr/libexec/xsecurelock/saver_gravnel").find("exec \"/usr/bin/gravnel\" --root"),
             std::string::npos);
+  // Compressed without a time stamp, so the same sources make the same package.
+  for (const char* gz : {"/usr/share/man/man6/gravnel.6.gz", "/usr/share/doc/gravnel/changelog.gz"}) {
+    const std::string bytes = ReadFile(extracted + gz);
+    ASSERT_GE(bytes.size(), 8u) << gz;
+    EXPECT_EQ(bytes.substr(0, 2), "\x1f\x8b") << gz;
+    EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << gz << " holds a time stamp";
+  }
+  const std::string copyright = ReadFile(extracted + "/usr/share/doc/gravnel/copyright");
+  EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u)
+      << copyright;
+  EXPECT_EQ(ReadFile(extracted + "/usr/share/doc/gravnel/README.md").rfind("# Gravnel\n", 0), 0u);
 
   // dpkg itself, into a root of its own: the dependencies are not there, which is all it may say.
   const std::string root = work.Sub("root");

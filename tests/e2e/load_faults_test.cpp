@@ -1,6 +1,6 @@
 // Picture files that are no ordinary text files, in the real program's list: an 8 GB sparse
 // file, /proc and /sys files, a FIFO, a device and a directory. None hangs the show or makes it
-// grow, and SIGTERM ends it with status 0, also while it is loading a large file.
+// grow, and SIGTERM ends it, also while it is loading a large file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,7 +82,7 @@ TEST_P(E2eLoadFaults, TheShowGoesRoundWithoutGrowingAndEndsOnSigterm) {
   saver.Signal(SIGTERM);
   const auto status = saver.WaitExit(5000);
   ASSERT_TRUE(status.has_value()) << "SIGTERM did not end the show";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status);
+  EXPECT_TRUE(e2e::DiedOfSigterm(status)) << DescribeStatus(status);
 }
 
 INSTANTIATE_TEST_SUITE_P(FilesThatAreNoTextFiles, E2eLoadFaults, ::testing::ValuesIn(kFaults),
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(FilesThatAreNoTextFiles, E2eLoadFaults, ::testing::Valu
 // A file just under the size limit is read whole on every tick (it holds no picture), so the
 // show spends its time loading; SIGTERM sent as the file is opened comes during a load, and still
 // ends it.
-TEST(E2eLoadSigterm, EndsWithStatusZeroDuringALoad) {
+TEST(E2eLoadSigterm, EndsDuringALoad) {
   SaverSession s(320, 240);
   const std::string big = s.WriteFile("big.txt", "");
   ASSERT_EQ(::truncate(big.c_str(), std::int64_t{250} << 20), 0);  // 250 MB of holes, one long line
@@ -104,7 +104,7 @@ TEST(E2eLoadSigterm, EndsWithStatusZeroDuringALoad) {
   const auto status = saver.WaitExit(5000);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
   ASSERT_TRUE(status.has_value()) << "SIGTERM did not end the show";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status);
+  EXPECT_TRUE(e2e::DiedOfSigterm(status)) << DescribeStatus(status);
   RecordProperty("sigterm_to_exit_ms", static_cast<int>(ms));
   std::printf("SIGTERM to exit: %lld ms\n", static_cast<long long>(ms));
 }

@@ -116,3 +116,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// Xwayland marks no monitor primary: the picture then goes on one of them whole, the first RandR
+// lists, and the other is black; it is not laid over both and split at their seam.
+TEST(TwoMonitorsNoPrimary, ThePictureOnOneMonitorWholeTheOtherBlack) {
+  SaverSession s(1200, 500);
+  s.WriteRedShow();
+  ASSERT_TRUE(s.Client().SetMonitor("right", kPrimary.x, kPrimary.y, kPrimary.width, kPrimary.height, false, true));
+  ASSERT_TRUE(s.Client().SetMonitor("left", kOther.x, kOther.y, kOther.width, kOther.height, false, false));
+  auto saver = s.Start({"/S"});
+  const auto isRed = [&](int x, int y) { return s.Client().Capture(x, y, 1, 1)[0] == e2e::kRedShowPixel; };
+  const auto end = Clock::now() + std::chrono::milliseconds(e2e::kShowMs);
+  while (Clock::now() < end && !isRed(kPrimary.x + 5, 5) && !isRed(5, 5))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool onRight = isRed(kPrimary.x + 5, 5);
+  ASSERT_TRUE(onRight || isRed(5, 5)) << "no picture on either monitor; " << DescribeStatus(saver.WaitExit(0));
+  const Rect holder = onRight ? kPrimary : kOther, other = onRight ? kOther : kPrimary;
+  const auto inside = [](const Rect& r, int x, int y) {
+    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+  };
+  const auto screen = s.Client().Capture(0, 0, 1200, 500);
+  long holderRed = 0, otherBlack = 0, redElsewhere = 0;
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 1200; ++x) {
+      const std::uint32_t px = screen[static_cast<std::size_t>(y) * 1200 + x];
+      if (inside(holder, x, y)) holderRed += px == e2e::kRedShowPixel;
+      else if (px == e2e::kRedShowPixel) ++redElsewhere;
+      if (inside(other, x, y)) otherBlack += px == kBlack;
+    }
+  EXPECT_GT(holderRed, holder.width * holder.height / 2) << "the picture does not fill its monitor";
+  EXPECT_EQ(redElsewhere, 0) << "the picture is laid over both monitors";
+  EXPECT_EQ(otherBlack, other.width * other.height) << "the other monitor is not black all over";
+}

@@ -58,9 +58,10 @@ TEST(E2ePreview, AHostThatDoesNotExistDoesNotCrashIt) {
       status = preview.WaitExit(10);
     EXPECT_TRUE(status || ticks.Count() >= seen + 3) << bogus << ": neither ended nor ticked";
     EXPECT_TRUE(!status || WIFEXITED(*status)) << bogus << ": " << DescribeStatus(status);
+    if (status) continue;
     preview.Signal(SIGTERM);
     status = preview.WaitExit(kExitMs);
-    EXPECT_TRUE(status && WIFEXITED(*status)) << bogus << ": " << DescribeStatus(status);
+    EXPECT_TRUE(e2e::DiedOfSigterm(status)) << bogus << ": " << DescribeStatus(status);
   }
 }
 

@@ -113,11 +113,27 @@ TEST(E2eSaver, InitialPointerPositionDoesNotCloseAOnePixelMoveDoes) {
   EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status);
 }
 
+// The pointer moves while the show starts (Xwayland even reports a stale place at first): the
+// first position is the one the server reports once the window is there, not one asked before.
+TEST(E2eSaver, APointerMovedAsTheShowStartsDoesNotCloseIt) {
+  SaverSession s;
+  e2e::FileOpens ticks(s.WriteShowWithoutPictures());
+  ASSERT_EQ(s.Xdotool({"mousemove", "10", "10"}), 0);
+  auto saver = s.Start({"/S"});
+  ASSERT_EQ(s.Xdotool({"mousemove", "300", "200"}), 0);
+  ASSERT_TRUE(s.WaitForMappedWindowOf(saver));
+  EXPECT_TRUE(ticks.WaitForMore(5)) << "closed without the mouse moving; " << DescribeStatus(saver.WaitExit(0));
+  ASSERT_EQ(s.Xdotool({"mousemove_relative", "--", "1", "0"}), 0);
+  auto status = saver.WaitExit(kExitMs);
+  EXPECT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status);
+}
+
 // What ends a running show from outside, and how the process must end then.
 struct EndCase {
   const char* name;
   void (*end)(SaverSession&, e2e::ChildProcess&);
   std::optional<int> exitCode;  // none: any normal exit, as long as it is no crash
+  bool diesOfSigterm = false;   // the host's end: cleaned up, then the signal's own action
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
@@ -130,6 +146,10 @@ TEST_P(E2eSaverEnd, EndsTheProcessWithoutACrash) {
   GetParam().end(s, saver);
   const auto status = saver.WaitExit(kExitMs);
   ASSERT_TRUE(status) << "still running";
+  if (GetParam().diesOfSigterm) {
+    EXPECT_TRUE(e2e::DiedOfSigterm(status)) << DescribeStatus(status);
+    return;
+  }
   ASSERT_TRUE(WIFEXITED(*status)) << DescribeStatus(status);
   if (GetParam().exitCode) {
     EXPECT_EQ(WEXITSTATUS(*status), *GetParam().exitCode);
@@ -138,7 +158,7 @@ TEST_P(E2eSaverEnd, EndsTheProcessWithoutACrash) {
 
 INSTANTIATE_TEST_SUITE_P(
     FromOutside, E2eSaverEnd,
-    ::testing::Values(EndCase{"Sigterm", [](SaverSession&, e2e::ChildProcess& p) { p.Signal(SIGTERM); }, 0},
+    ::testing::Values(EndCase{"Sigterm", [](SaverSession&, e2e::ChildProcess& p) { p.Signal(SIGTERM); }, std::nullopt, true},
                       EndCase{"LosingTheServer", [](SaverSession& s, e2e::ChildProcess&) { s.Server().Kill(); },
                               std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -28,6 +28,8 @@ CORE_POSIX_FILES = [
     "framework/core/CFile.cpp",
     "framework/core/CStdioFile.cpp",
     "framework/core/PrivateProfile.cpp",
+    "framework/core/ProcessSignals.cpp",
+    "framework/core/Diagnostic.cpp",
     "framework/core/Spawn.cpp",
 ]
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GravnelConfig.h"
-#include "app/HostArguments.h"
+#include "app/Usage.h"
 #include "app/SaverApp.h"
 #include "framework/wnd/WindowFunctions.h"
 #include "saver/MojieWnd.h"
@@ -20,7 +20,7 @@ namespace {
 
 using test::HeadlessApp;
 
-enum class Mode { Saver, Preview, Hosted, Settings, Help, Version, Invalid };
+enum class Mode { Saver, Preview, Hosted, Windowed, Settings, Help, Version, Invalid };
 
 struct ModeCase {
   const char* name;
@@ -63,8 +63,20 @@ Outcome RunStart(HeadlessApp<CSaverApp>& t) {
   EXPECT_NE(wnd, nullptr);
   EXPECT_EQ(t.driver.OwnWindows().size(), 1u);
   wnd->GetWindowText(o.title);
-  const bool visible = t.driver.Window(wnd->m_hWnd)->visible;
+  const fw::HeadlessWindow* own = t.driver.Window(wnd->m_hWnd);
+  const bool visible = own->visible;
   o.host = wnd->m_hHost;
+  if (wnd->m_bWindowed) {
+    // An ordinary window that the window manager places: no popup, and it draws into itself.
+    o.mode = Mode::Windowed;
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(own->style & WS_POPUP, 0u);
+    EXPECT_NE(own->style & WS_CAPTION, 0u);
+    EXPECT_EQ(o.host, wnd->m_hWnd);
+    EXPECT_EQ(o.title, "Gravnel");
+    return o;
+  }
+  EXPECT_NE(own->style & WS_POPUP, 0u);
   // A window that draws into a host stays hidden; one with host 0 is shown full screen.
   EXPECT_EQ(visible, o.host == 0);
   o.mode = o.title == "GravnelPreview" ? Mode::Preview : o.host != 0 ? Mode::Hosted : Mode::Saver;
@@ -135,6 +147,26 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"Help", {"gravnel", "--help"}, Mode::Help},
         ModeCase{"HelpShort", {"gravnel", "-h"}, Mode::Help},
         ModeCase{"Version", {"gravnel", "--version"}, Mode::Version},
+        ModeCase{"HelpSingleDash", {"gravnel", "-help"}, Mode::Help},
+        ModeCase{"VersionSingleDash", {"gravnel", "-version"}, Mode::Version},
+        ModeCase{"HelpAmongHackOptions", {"gravnel", "--root", "--fps", "--help"}, Mode::Help},
+        // The common options every hack takes, as the hosts write them: accepted, the mode kept.
+        ModeCase{"RootWithTheCommonOptions", {"gravnel", "--root", "--fps", "--delay", "20000"}, Mode::Hosted, 0x60,
+                 "0x60"},
+        ModeCase{"CommonOptionsSingleDashBeforeRoot",
+                 {"gravnel", "-fps", "-install", "-visual", "TrueColor", "-delay", "0", "-root"}, Mode::Saver},
+        ModeCase{"WindowIdWithTheCommonOptions", {"gravnel", "-window-id", "0x2a", "-fps"}, Mode::Preview, 42},
+        ModeCase{"Window", {"gravnel", "--window"}, Mode::Windowed},
+        ModeCase{"WindowSingleDash", {"gravnel", "-window", "--fps"}, Mode::Windowed},
+        ModeCase{"HackOptionsAloneAreAWindow", {"gravnel", "--maximize", "--file", "/a.txt"}, Mode::Windowed},
+        ModeCase{"RootWinsOverWindow", {"gravnel", "--window", "--root"}, Mode::Hosted, 0x60, "0x60"},
+        ModeCase{"WindowIdWinsOverWindow", {"gravnel", "--window", "--window-id", "7"}, Mode::Preview, 7},
+        ModeCase{"Display", {"gravnel", "-display", ":3", "-root"}, Mode::Saver},
+        ModeCase{"DelayNotANumber", {"gravnel", "--root", "--delay", "fast"}, Mode::Invalid},
+        ModeCase{"DelayNegative", {"gravnel", "--root", "--delay", "-1"}, Mode::Invalid},
+        ModeCase{"DelayMissing", {"gravnel", "--root", "--delay"}, Mode::Invalid},
+        ModeCase{"DisplayEmpty", {"gravnel", "--root", "--display", ""}, Mode::Invalid},
+        ModeCase{"VisualMissing", {"gravnel", "--root", "-visual"}, Mode::Invalid},
         ModeCase{"RootWithoutHostWindowIsFullScreen", {"gravnel", "--root"}, Mode::Saver},
         ModeCase{"RootWithEmptyHostWindowIsFullScreen", {"gravnel", "-root"}, Mode::Saver, 0, ""},
         ModeCase{"RootHostWindowHex", {"gravnel", "--root"}, Mode::Hosted, 0x600008, "0x600008"},
@@ -163,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"WindowIdBeyond32Bits", {"gravnel", "--window-id", "0x100000000"}, Mode::Invalid},
         ModeCase{"WindowIdDecimalBeyond32Bits", {"gravnel", "--window-id", "4294967296"}, Mode::Invalid},
         ModeCase{"WindowIdFarBeyond64Bits", {"gravnel", "--window-id", "0x1234567890abcdef1234567890"}, Mode::Invalid},
-        ModeCase{"RootUnknownArgument", {"gravnel", "--root", "--fps"}, Mode::Invalid},
+        ModeCase{"RootUnknownArgument", {"gravnel", "--root", "--frames"}, Mode::Invalid},
+        ModeCase{"RootUnknownValue", {"gravnel", "--root", "rainbow"}, Mode::Invalid},
         ModeCase{"RootHostWindowNotANumber", {"gravnel", "--root"}, Mode::Invalid, 0, "window"},
         ModeCase{"RootHostWindowTrailingJunk", {"gravnel", "--root"}, Mode::Invalid, 0, "0x600008\n"},
         ModeCase{"RootHostWindowZero", {"gravnel", "--root"}, Mode::Invalid, 0, "0"},
@@ -172,8 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AppHelp, UsageNamesEveryModeArgumentAndWhereSettingsLive) {
   const std::string usage = UsageText();
-  for (const char* needle : {"/S", "/P", "/C", "--root", "-root", "--window-id", "-window-id", "--help", "-h",
-                             "--version", "XSCREENSAVER_WINDOW", "$XDG_CONFIG_HOME/Gravnel.ini",
+  for (const char* needle : {"/S", "/P", "/C", "--root", "-root", "--window-id", "-window-id", "--window", "--help",
+                             "-h", "--version", "--display", "--fps", "--delay", "--install", "--visual", "--random",
+                             "--no-random", "--maximize", "--zoom-level", "--fixed-time", "--file", "SIGUSR1",
+                             "leave the file unchanged", "XSCREENSAVER_WINDOW", "$XDG_CONFIG_HOME/Gravnel.ini",
                              "~/.config/Gravnel.ini", "man 6 gravnel", "README"})
     EXPECT_NE(usage.find(needle), std::string::npos) << needle;
 }
@@ -201,6 +236,7 @@ TEST_F(AppSettingsFile, SaverAndPreviewReadTheSettingsFileOfTheConfigurationDire
   for (const char* mode : {"/S", "/P"}) {
     HeadlessApp<CSaverApp> t(std::string(mode) == "/S" ? std::vector<std::string>{"gravnel", "/S"}
                                                        : std::vector<std::string>{"gravnel", "/P", "0"});
+    ASSERT_TRUE(t.app.InitApplication());
     ASSERT_TRUE(t.app.InitInstance()) << mode;
     auto* wnd = dynamic_cast<CMojieWnd*>(t.app.m_pMainWnd);
     ASSERT_NE(wnd, nullptr) << mode;
@@ -219,6 +255,7 @@ TEST_F(AppPreviewWalk, ClosesEveryWindowWithExactlyThePreviewTitle) {
   t.driver.AddForeignWindow("GravnelPreview ");   // a trailing space differs
   HWND newer = t.driver.AddForeignWindow("GravnelPreview");
   t.driver.AddForeignWindow("Terminal");          // the top of the stacking order
+  ASSERT_TRUE(t.app.InitApplication());
   ASSERT_TRUE(t.app.InitInstance());
   EXPECT_EQ(t.driver.ForeignCloseRequests(), (std::vector<HWND>{newer, older}));
 }
@@ -227,6 +264,7 @@ TEST_F(AppPreviewWalk, WalkEndsAtTheEndOfTheListWhenNoneMatches) {
   HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
   t.driver.AddForeignWindow("GravnelPreviewer");
   t.driver.AddForeignWindow("");
+  ASSERT_TRUE(t.app.InitApplication());
   ASSERT_TRUE(t.app.InitInstance());
   EXPECT_TRUE(t.driver.ForeignCloseRequests().empty());
 }
@@ -255,12 +293,14 @@ TEST_F(AppPreviewWalk, RootIntoTheHostWindowClosesNothing) {
 TEST_F(AppPreviewWalk, SaverModeClosesNothing) {
   HeadlessApp<CSaverApp> t({"gravnel", "/S"});
   t.driver.AddForeignWindow("GravnelPreview");
+  ASSERT_TRUE(t.app.InitApplication());
   ASSERT_TRUE(t.app.InitInstance());
   EXPECT_TRUE(t.driver.ForeignCloseRequests().empty());
 }
 
 TEST_F(AppPreviewWalk, TheNewInstanceIsTitledAfterTheWalkSoItDoesNotCloseItself) {
   HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
+  ASSERT_TRUE(t.app.InitApplication());
   ASSERT_TRUE(t.app.InitInstance());
   EXPECT_TRUE(t.driver.ForeignCloseRequests().empty());
   EXPECT_EQ(FindWindowA(nullptr, "GravnelPreview"), t.app.m_pMainWnd->m_hWnd);
@@ -305,6 +345,7 @@ TEST_F(AppPreviewWalk, APreviewWhoseRoleIsTakenClosesBeforeItsNextTick) {
   for (bool beforeItsWindow : {false, true}) {
     HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
     if (beforeItsWindow) t.driver.TakeRoleAtClaim("GRAVNEL_PREVIEW");
+    ASSERT_TRUE(t.app.InitApplication());
     ASSERT_TRUE(t.app.InitInstance()) << beforeItsWindow;
     if (!beforeItsWindow) {
       t.AdvanceAndPump(250);
@@ -323,6 +364,7 @@ TEST_F(AppPreviewWalk, APreviewThatANewerOneBeatToTheRoleEndsWithoutAWindowAndCl
   HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
   t.driver.AddForeignWindow("GravnelPreview");  // may be the newer one's
   t.driver.RefuseClaim("GRAVNEL_PREVIEW");
+  ASSERT_TRUE(t.app.InitApplication());
   EXPECT_FALSE(t.app.InitInstance());
   EXPECT_EQ(t.app.m_pMainWnd, nullptr);
   EXPECT_TRUE(t.driver.OwnWindows().empty());
@@ -335,28 +377,32 @@ TEST_F(AppPreviewWalk, TheWalkClosesNothingOnceANewerPreviewHasTakenTheRole) {
   HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
   t.driver.AddForeignWindow("GravnelPreview");
   t.driver.TakeRoleAtClaim("GRAVNEL_PREVIEW");
+  ASSERT_TRUE(t.app.InitApplication());
   ASSERT_TRUE(t.app.InitInstance());
   EXPECT_TRUE(t.driver.ForeignCloseRequests().empty());
   EXPECT_EQ(t.app.Run(), 0) << "it closes itself instead";
   EXPECT_TRUE(t.driver.OwnWindows().empty());
 }
 
-TEST_F(AppLifecycle, FailedCreationReturnsFalseAndLeavesNoWindow) {
+TEST_F(AppLifecycle, FailedCreationReturnsFalseLeavesNoWindowAndEndsWithStatusOne) {
   // Every timer refused: the creation fails, and the window object is deleted (the sanitizer
   // run reports it otherwise).
   for (const char* mode : {"/S", "/P"}) {
     HeadlessApp<CSaverApp> t(std::string(mode) == "/S" ? std::vector<std::string>{"gravnel", "/S"}
                                                        : std::vector<std::string>{"gravnel", "/P", "9"});
     t.driver.RefuseAllTimers();
+    ASSERT_TRUE(t.app.InitApplication());
     EXPECT_FALSE(t.app.InitInstance()) << mode;
     EXPECT_EQ(t.app.m_pMainWnd, nullptr);
     EXPECT_TRUE(t.driver.OwnWindows().empty());
-    EXPECT_EQ(t.app.RunApplication(), 0);
+    // A show that could not start is no success for the host that started it.
+    EXPECT_EQ(t.app.RunApplication(), 1);
   }
 }
 
 TEST_F(AppLifecycle, SaverRunsUntilInputThenTheLoopEndsWithExitCodeZero) {
   HeadlessApp<CSaverApp> t({"gravnel", "/S"});
+  ASSERT_TRUE(t.app.InitApplication());
   ASSERT_TRUE(t.app.InitInstance());
   HWND h = t.app.m_pMainWnd->m_hWnd;
   t.driver.InjectAt(5000, test::Input(h, WM_KEYDOWN, 'Q', 1));
@@ -369,6 +415,7 @@ TEST_F(AppLifecycle, SaverRunsUntilInputThenTheLoopEndsWithExitCodeZero) {
 TEST_F(AppLifecycle, ClosedPreviewEndsItsLoop) {
   // What the earlier instance sees when a newer one posts WM_CLOSE to it.
   HeadlessApp<CSaverApp> t({"gravnel", "/P", "0"});
+  ASSERT_TRUE(t.app.InitApplication());
   ASSERT_TRUE(t.app.InitInstance());
   t.driver.InjectAt(300, test::Input(t.app.m_pMainWnd->m_hWnd, WM_CLOSE));
   EXPECT_EQ(t.app.Run(), 0);
@@ -395,6 +442,7 @@ TEST_F(AppLifecycle, RootDrawsIntoTheHostWindowAndEndsWhenItGoes) {
 TEST_F(AppLifecycle, TerminationEndsTheLoopInOrderWithExitCodeZeroAndLostDisplayWithOne) {
   {
     HeadlessApp<CSaverApp> t({"gravnel", "/S"});
+    ASSERT_TRUE(t.app.InitApplication());
     ASSERT_TRUE(t.app.InitInstance());
     t.driver.RequestTerminate();
     EXPECT_EQ(t.app.Run(), 0);
@@ -403,6 +451,7 @@ TEST_F(AppLifecycle, TerminationEndsTheLoopInOrderWithExitCodeZeroAndLostDisplay
   }
   {
     HeadlessApp<CSaverApp> t({"gravnel", "/S"});
+    ASSERT_TRUE(t.app.InitApplication());
     ASSERT_TRUE(t.app.InitInstance());
     t.driver.LoseConnection();
     EXPECT_EQ(t.app.Run(), 1);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <random>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "framework/core/CStdioFile.h"
+#include "framework/core/ProcessSignals.h"
 #include "framework/core/VectorLevel.h"
 #include "unit/core_temp_dir.h"
 
@@ -202,32 +205,44 @@ TEST_F(StdioFileTest, ReadsTheSizeTheFileHadWhenOpened) {
 }
 
 // A waiting SIGTERM stops the read at the next block, so that the message loop gets to it.
-TEST_F(StdioFileTest, AWaitingSigtermStopsTheReadAtTheNextBlock) {
+// In a child, which SIGTERM then ends: the read gives way at its next block, and a process that
+// does not end by itself is ended by the signal's default action after the deadline.
+TEST_F(StdioFileTest, SigtermStopsTheReadAtTheNextBlockAndEndsABusyProcess) {
   const std::string path = tmp.Write("long.txt", "first\n" + std::string(40 * kBlock, 'x') + "\nlast\n");
-  sigset_t term, before;
-  sigemptyset(&term);
-  sigaddset(&term, SIGTERM);
-  ASSERT_EQ(sigprocmask(SIG_BLOCK, &term, &before), 0);
-  CStdioFile file;
-  ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
-  CString line;
-  ASSERT_TRUE(file.ReadString(line));  // untroubled, the first block is read
-  EXPECT_EQ(line, "first");
-  EXPECT_FALSE(file.WasInterrupted());
-  ASSERT_EQ(raise(SIGTERM), 0);
-  std::size_t after = 0;
-  bool last = false;
-  while (file.ReadString(line)) {
-    after += static_cast<std::size_t>(line.GetLength());
-    last = last || line == "last";
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(report[0]);
+    fw::WatchProcessSignals();
+    CStdioFile file;
+    CString line;
+    long result[4] = {0, 0, 0, 0};  // first line right, interrupted, reached the last line, bytes after
+    if (file.Open(path.c_str(), CFile::modeRead) && file.ReadString(line)) {
+      result[0] = line == "first" && !file.WasInterrupted();
+      raise(SIGTERM);
+      while (file.ReadString(line)) {
+        result[3] += line.GetLength();
+        result[2] = result[2] || line == "last";
+      }
+      result[1] = file.WasInterrupted();
+    }
+    [[maybe_unused]] ssize_t n = write(report[1], result, sizeof result);
+    for (;;) pause();  // busy elsewhere, never looking at the request again
   }
-  EXPECT_TRUE(file.WasInterrupted());
-  EXPECT_FALSE(last) << "the read went on to the file's end";
-  EXPECT_LT(after, kBlock) << "no block was read after the signal came";
-  // Take the signal, so that it does not end the test program.
-  const timespec now{0, 0};
-  EXPECT_EQ(sigtimedwait(&term, nullptr, &now), SIGTERM);
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  close(report[1]);
+  long result[4] = {};
+  ASSERT_EQ(read(report[0], result, sizeof result), static_cast<ssize_t>(sizeof result));
+  close(report[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(result[0], 1) << "the first block was not read untroubled";
+  EXPECT_EQ(result[1], 1) << "the read did not say it was interrupted";
+  EXPECT_EQ(result[2], 0) << "the read went on to the file's end";
+  EXPECT_LT(result[3], static_cast<long>(kBlock)) << "a block was read after the signal came";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
 
 TEST(VectorLevelTest, ReportsTheLevelThisRunUses) {

@@ -29,6 +29,7 @@ TEST(SettingsMode, ShowsTemplate130ModallyAndReturnsFalseWhateverItsResult) {
         if (ok) d.PressEnter(h);
         else d.PressEscape(h);
       });
+      ASSERT_TRUE(app.InitApplication());
       EXPECT_EQ(app.InitInstance(), FALSE) << args.back();
       EXPECT_EQ(shown, 1) << args.back();
       EXPECT_EQ(app.m_pMainWnd, nullptr);

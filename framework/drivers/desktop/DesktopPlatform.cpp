@@ -7,9 +7,9 @@
 
 namespace fw {
 
-std::unique_ptr<DesktopPlatform> DesktopPlatform::Create() {
+std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const char* displayName) {
   auto p = std::unique_ptr<DesktopPlatform>(new DesktopPlatform);
-  p->m_windows = CreateX11WindowDriver();
+  p->m_windows = CreateX11WindowDriver(displayName);
   if (!p->m_windows) return nullptr;
   p->m_text = std::make_unique<FreeTypeTextDriver>();
   p->m_dialogs = std::make_unique<DialogModule>();

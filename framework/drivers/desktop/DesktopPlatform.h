@@ -14,8 +14,8 @@ namespace fw {
 class DesktopPlatform {
 public:
   ~DesktopPlatform();
-  // nullptr when there is no display to run on.
-  static std::unique_ptr<DesktopPlatform> Create();
+  // On the display named (nullptr: the environment's); nullptr when there is none to run on.
+  static std::unique_ptr<DesktopPlatform> Create(const char* displayName = nullptr);
   Platform Get() const;
 
 private:

@@ -1,12 +1,39 @@
 // The program's entry point: the one application object's InitApplication, then the desktop
 // back ends for its InitInstance, and its message loop when that says so.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
+#include "framework/core/ProcessSignals.h"
 #include "framework/drivers/desktop/DesktopPlatform.h"
 #include "framework/wnd/WinApp.h"
 
+namespace {
+
+// Daemons may start the show with standard input, output or error closed. The next descriptor
+// opened (the display connection) would then take that number, and a diagnostic line would be
+// written into the window system's protocol stream: each closed one is opened on /dev/null.
+void OpenStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  OpenStandardDescriptors();
+  // A log reader that went away must not end the show: such a write fails and is dropped.
+  signal(SIGPIPE, SIG_IGN);
   CWinApp* app = AfxGetApp();
   if (!app) return 1;
   app->SetCommandLine(argc, argv);
@@ -14,10 +41,10 @@ int main(int argc, char** argv) {
   app->SetHostWindowText(std::getenv("XSCREENSAVER_WINDOW"));
   // What needs no display (the usage, the version, a command line in error) ends here.
   if (!app->InitApplication()) return app->ExitWithoutLoop();
-  auto platform = fw::DesktopPlatform::Create();
+  auto platform = fw::DesktopPlatform::Create(app->DisplayName());
   if (!platform) {
     // The system itself reports nothing; a program that cannot reach any display says why once.
-    const char* display = std::getenv("DISPLAY");
+    const char* display = app->DisplayName() ? app->DisplayName() : std::getenv("DISPLAY");
     std::fprintf(stderr, "gravnel: cannot open the X display \"%s\"\n", display ? display : "");
     return 1;
   }
@@ -26,5 +53,9 @@ int main(int argc, char** argv) {
   // The windows' last messages run while their drivers still exist.
   app->Ui().DestroyEveryWindow();
   app->SetPlatform(fw::Platform{});
+  platform.reset();
+  // Ended by SIGTERM: with everything given back, the process dies of it, which hosts log as a
+  // normal end of a hack.
+  if (fw::TerminationRequested()) fw::DieOfTermination();
   return code;
 }

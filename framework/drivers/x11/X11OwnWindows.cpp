@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "framework/core/Diagnostic.h"
 #include "framework/drivers/x11/X11Screen.h"
 #include "framework/wnd/WindowConstants.h"
 
@@ -32,6 +33,7 @@ HWND X11WindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
   POINT origin = Origin();
   bool visible = (p.style & WS_VISIBLE) != 0;
   bool popup = (p.style & WS_POPUP) != 0;
+  if (!CanDrawOn(screen)) return 0;
 
   XSetWindowAttributes a{};
   unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask | CWOverrideRedirect;
@@ -79,9 +81,23 @@ HWND X11WindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
     XMapRaised(m_display, w);
     m_errors.Sync();
     if (popup) GrabInput(w);
-    ReportInitialPointer(w);
   }
   return w;
+}
+
+bool X11WindowDriver::CanDrawOn(int screen) {
+  // The pictures are drawn in 24-bit colour and put as such; a colour-mapped screen would need a
+  // palette the show does not have. Said once, as the window cannot be made.
+  Visual* visual = DefaultVisual(m_display, screen);
+  if (IsTrueColorVisual(visual)) return true;
+  static const char* const kClasses[] = {"StaticGray", "GrayScale", "StaticColor", "PseudoColor", "TrueColor",
+                                         "DirectColor"};
+  const int c = visual ? visual->c_class : -1;
+  CString line;
+  line.Format("gravnel: the X screen's visual is %d-bit %s, not TrueColor: the show cannot draw on it",
+              DefaultDepth(m_display, screen), c >= 0 && c < 6 ? kClasses[c] : "of an unknown class");
+  AfxDiagnostic(line);
+  return false;
 }
 
 void X11WindowDriver::CoverOtherMonitors(Window w, const WindowCreateParams& p) {

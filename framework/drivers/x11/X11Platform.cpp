@@ -6,8 +6,8 @@
 
 namespace fw {
 
-std::unique_ptr<WindowDriver> CreateX11WindowDriver() {
-  std::unique_ptr<X11WindowDriver> driver = X11WindowDriver::Open();
+std::unique_ptr<WindowDriver> CreateX11WindowDriver(const char* displayName) {
+  std::unique_ptr<X11WindowDriver> driver = X11WindowDriver::Open(displayName);
   // Shared memory where the server can reach ours; the plain XPutImage presenter stays otherwise.
   if (driver) driver->SetPresenter(X11ShmPresenter::Create(driver->GetDisplay(), driver->Errors()));
   return driver;

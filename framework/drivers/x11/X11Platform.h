@@ -8,7 +8,7 @@
 
 namespace fw {
 
-// Connects to $DISPLAY; nullptr when there is no display.
-std::unique_ptr<WindowDriver> CreateX11WindowDriver();
+// Connects to the display named (nullptr: $DISPLAY); nullptr when there is no display.
+std::unique_ptr<WindowDriver> CreateX11WindowDriver(const char* displayName = nullptr);
 
 }  // namespace fw

@@ -9,10 +9,17 @@ namespace fw {
 
 namespace {
 
+// Asked of the server before any RandR call: where the extension is missing, libXrandr keeps
+// the display's record without the hook that frees it when the connection closes.
+bool HasRandr(Display* display) {
+  int opcode = 0, eventBase = 0, errorBase = 0;
+  return XQueryExtension(display, "RANDR", &opcode, &eventBase, &errorBase);
+}
+
 bool HasMonitors(Display* display) {
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-  return XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
-         (major > 1 || (major == 1 && minor >= 5));
+  return HasRandr(display) && XRRQueryExtension(display, &eventBase, &errorBase) &&
+         XRRQueryVersion(display, &major, &minor) && (major > 1 || (major == 1 && minor >= 5));
 }
 
 struct Monitor {
@@ -45,11 +52,14 @@ RECT PrimaryScreenRect(Display* display) {
   Window root = RootWindow(display, screen);
   RECT whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
   int eventBase = 0, errorBase = 0;
-  if (!XRRQueryExtension(display, &eventBase, &errorBase)) return whole;
-  for (const Monitor& m : Monitors(display))
+  if (!HasRandr(display) || !XRRQueryExtension(display, &eventBase, &errorBase)) return whole;
+  const std::vector<Monitor> monitors = Monitors(display);
+  for (const Monitor& m : monitors)
     if (m.primary) return m.rect;
   RROutput primary = XRRGetOutputPrimary(display, root);
-  if (!primary) return whole;
+  // With no monitor marked primary (Xwayland marks none) the first holds the picture, so that it
+  // is not laid over all of them and split at their seams.
+  if (!primary) return monitors.empty() ? whole : monitors.front().rect;
   XRRScreenResources* res = XRRGetScreenResourcesCurrent(display, root);
   if (!res) return whole;
   RECT rect = whole;

@@ -5,13 +5,13 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/signalfd.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "framework/core/ProcessSignals.h"
 #include "framework/drivers/x11/X11Input.h"
 #include "framework/wnd/WindowConstants.h"
 
@@ -30,35 +30,9 @@ std::int64_t MonotonicMs() {
 std::int64_t X11WindowDriver::NowMs() { return MonotonicMs(); }
 
 void X11WindowDriver::WatchTermination() {
-  if (m_signalFd >= 0) return;
-  // From the first window on, SIGTERM is read in the loop's poll() instead of killing the
+  // From the first window on, SIGTERM and SIGUSR1 wake the loop's poll() instead of killing the
   // process in the middle of whatever it does, so the windows get their last messages.
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigset_t before;
-  if (sigprocmask(SIG_BLOCK, &set, &before) != 0) return;
-  m_signalFd = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
-  // Without a reader a blocked SIGTERM would never arrive and the saver could not be ended:
-  // then it keeps the default action.
-  if (m_signalFd < 0) sigprocmask(SIG_SETMASK, &before, nullptr);
-}
-
-void X11WindowDriver::ReportInitialPointer(Window w) {
-  // The platform reports where the pointer is when it is first seen over a window, without the
-  // user moving it; the saver takes that report as its starting point.
-  Window rootReturn = 0, child = 0;
-  int rootX = 0, rootY = 0, x = 0, y = 0;
-  unsigned int mask = 0;
-  if (!XQueryPointer(m_display, w, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask)) return;  // other screen
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(m_display, w, &a)) return;
-  bool over = x >= 0 && y >= 0 && x < a.width && y < a.height;
-  for (const auto& [cover, r] : m_own[w].covers)
-    over = over || (rootX >= r.left && rootY >= r.top && rootX < r.right && rootY < r.bottom);
-  if (!over) return;  // reported when it enters
-  m_own[w].positionReported = true;
-  m_pending.push_back(WindowEvent{w, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)});
+  WatchProcessSignals();
 }
 
 void X11WindowDriver::TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out) {
@@ -152,15 +126,17 @@ WaitResult X11WindowDriver::WaitForEvents(int timeoutMs, std::vector<WindowEvent
         wait = static_cast<int>(std::max<std::int64_t>(0, deadline - MonotonicMs()));
     }
     first = false;
-    pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_signalFd, POLLIN, 0}};
-    int n = poll(fds, m_signalFd >= 0 ? 2 : 1, wait);
+    const int signals = ProcessSignalFd();
+    pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {signals, POLLIN, 0}};
+    int n = poll(fds, signals >= 0 ? 2 : 1, wait);
     if (n < 0) {
       if (errno == EINTR) continue;
       return WaitResult::ConnectionLost;
     }
-    if (m_signalFd >= 0 && (fds[1].revents & POLLIN)) {
-      signalfd_siginfo info;
-      if (read(m_signalFd, &info, sizeof info) > 0) return WaitResult::Terminate;
+    if (signals >= 0 && (fds[1].revents & POLLIN)) {
+      // The loop looks at what came (an end, a restart) when the wait returns.
+      DrainProcessSignalFd();
+      return WaitResult::Ok;
     }
     if (fds[0].revents & (POLLERR | POLLNVAL)) {
       m_lost = true;

@@ -17,9 +17,9 @@ int QuietIoErrorHandler(Display*) { return 0; }
 
 }  // namespace
 
-std::unique_ptr<X11WindowDriver> X11WindowDriver::Open() {
+std::unique_ptr<X11WindowDriver> X11WindowDriver::Open(const char* displayName) {
   XSetIOErrorHandler(QuietIoErrorHandler);
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = XOpenDisplay(displayName);
   if (!display) return nullptr;
   return std::unique_ptr<X11WindowDriver>(new X11WindowDriver(display));
 }
@@ -46,7 +46,6 @@ X11WindowDriver::X11WindowDriver(Display* display)
 }
 
 X11WindowDriver::~X11WindowDriver() {
-  if (m_signalFd >= 0) close(m_signalFd);
   if (!m_lost) {
     for (auto& [w, drawn] : m_drawn)
       if (drawn.gc) XFreeGC(m_display, drawn.gc);

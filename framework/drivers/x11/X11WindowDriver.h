@@ -23,8 +23,8 @@ namespace fw {
 
 class X11WindowDriver : public WindowDriver {
 public:
-  // Connects to $DISPLAY; nullptr when there is no display to connect to.
-  static std::unique_ptr<X11WindowDriver> Open();
+  // Connects to the display named (nullptr: $DISPLAY); nullptr when there is none to connect to.
+  static std::unique_ptr<X11WindowDriver> Open(const char* displayName = nullptr);
   ~X11WindowDriver() override;
   X11WindowDriver(const X11WindowDriver&) = delete;
   X11WindowDriver& operator=(const X11WindowDriver&) = delete;
@@ -90,9 +90,9 @@ private:
   void GrabInput(Window window);
   void CoverOtherMonitors(Window window, const WindowCreateParams& params);
   Window CoverOwner(Window window) const;
+  bool CanDrawOn(int screen);
 
   // Waiting and input
-  void ReportInitialPointer(Window window);
   void TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out);
   void DrainQueued(std::vector<WindowEvent>& out);
   void WatchTermination();
@@ -136,13 +136,12 @@ private:
   Cursor m_blankCursor = 0;
   std::map<Window, OwnWindow> m_own;
   std::map<Window, Window> m_coverOwner;  // cover window -> the full-screen window it belongs to
-  std::vector<WindowEvent> m_pending;  // made by the driver itself (the first pointer position)
+  std::vector<WindowEvent> m_pending;  // made by the driver itself (the close of a role lost before)
   bool m_lost = false;
   // A request went out (or a reply came in) since the last wait: the wait flushes first. Set by
   // Talk() and when input is read, cleared by the wait.
   bool m_talked = true;
   RECT m_primary{};  // the primary screen as last asked; input positions are relative to it
-  int m_signalFd = -1;
   // The role this process holds as the owner of a selection: the unmapped window that owns it
   // and carries when this process started, and whether a newer claim has taken it since.
   Window m_roleWindow = 0;

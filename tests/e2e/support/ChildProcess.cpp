@@ -29,13 +29,18 @@ void SleepMs(int ms) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                           const std::string& logPath) {
+                           const std::string& logPath, const StandardDescriptors& stdio) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   if (!logPath.empty()) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  }
+  const int wanted[3] = {stdio.in, stdio.out, stdio.err};
+  for (int fd = 0; fd < 3; ++fd) {
+    if (wanted[fd] == StandardDescriptors::kClosed) posix_spawn_file_actions_addclose(&actions, fd);
+    else if (wanted[fd] >= 0) posix_spawn_file_actions_adddup2(&actions, wanted[fd], fd);
   }
   // The child starts with default signal handling and nothing blocked, whatever the test has.
   posix_spawnattr_t attr;
@@ -91,6 +96,10 @@ int RunTool(const std::vector<std::string>& argv, const std::vector<std::string>
   auto status = p.WaitExit(timeoutMs);
   if (!status || !WIFEXITED(*status)) return -1;
   return WEXITSTATUS(*status);
+}
+
+bool DiedOfSigterm(const std::optional<int>& status) {
+  return status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM;
 }
 
 std::string DescribeStatus(const std::optional<int>& status) {

@@ -10,12 +10,20 @@
 
 namespace e2e {
 
+// The child's standard input, output and error: kInherited (standard input /dev/null, the others
+// the log when there is one, else the test's own), kClosed, or a descriptor of the test's.
+struct StandardDescriptors {
+  static constexpr int kInherited = -1;
+  static constexpr int kClosed = -2;
+  int in = kInherited, out = kInherited, err = kInherited;
+};
+
 class ChildProcess {
 public:
   // Starts argv[0] (a path, or a name looked up in PATH) with exactly `env` as its environment;
   // stdout and stderr go to `logPath` when given, else to the test's own.
   ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-               const std::string& logPath = "");
+               const std::string& logPath = "", const StandardDescriptors& stdio = {});
   ~ChildProcess();
   ChildProcess(ChildProcess&& other) noexcept;
   ChildProcess(const ChildProcess&) = delete;
@@ -36,6 +44,10 @@ private:
 // Runs a tool to its end (at most timeoutMs) and gives its exit code, -1 when it did not end
 // normally in time.
 int RunTool(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeoutMs = 10000);
+
+// Ended by SIGTERM's default action, after its own orderly end: what hosts count as a normal end
+// of a hack they stopped.
+bool DiedOfSigterm(const std::optional<int>& status);
 
 // "exited with 0", "killed by signal 11", for test messages.
 std::string DescribeStatus(const std::optional<int>& status);

@@ -67,12 +67,13 @@ std::vector<std::string> SaverSession::Environment() const {
   return env;
 }
 
-ChildProcess SaverSession::Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+ChildProcess SaverSession::Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                                 const StandardDescriptors& stdio) {
   std::vector<std::string> argv{Binary()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> env = Environment();
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  return ChildProcess(argv, env, LogPath());
+  return ChildProcess(argv, env, LogPath(), stdio);
 }
 
 int SaverSession::Xdotool(const std::vector<std::string>& args) {

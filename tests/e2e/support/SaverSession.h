@@ -57,7 +57,8 @@ public:
 
   // The program with these arguments (after its name) and these variables beside the session's
   // ("XSCREENSAVER_WINDOW=0x..."); its output goes to a log in HOME.
-  ChildProcess Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
+  ChildProcess Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
+                     const StandardDescriptors& stdio = {});
   // xdotool on this display; its exit code.
   int Xdotool(const std::vector<std::string>& args);
 

@@ -1,0 +1,4 @@
+// The text --help prints.
+#pragma once
+
+const char* UsageText();
