@@ -125,7 +125,7 @@ HDC CreateCompatibleDC(HDC hdc) {
 }
 
 BOOL DeleteDC(HDC hdc) {
-  // A context from GetDC is given back with ReleaseDC, which also presents it.
+  // A context from GetDC is given back with ReleaseDC, which also ends its drawing.
   if (hdc == nullptr || !hdc->IsMemory()) return FALSE;
   delete hdc;
   return TRUE;

@@ -2,7 +2,10 @@
 // modes maps no GTK library, the dialog does, and an installed program finds its module.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -84,6 +87,19 @@ TEST(E2eDialogModule, AnInstalledProgramOpensItsDialog) {
       << e2e::ReadFile(log);
   const std::string maps = e2e::ReadFile("/proc/" + std::to_string(p.Pid()) + "/maps");
   EXPECT_NE(maps.find(inst.Prefix() + "/libexec/gravnel/gravnel-gtk.so"), std::string::npos) << maps;
+}
+
+// Without its module the program cannot show the dialog: it says so and ends, rather than hang.
+TEST(E2eDialogModule, WithoutItsModuleTheDialogModeSaysWhyAndEnds) {
+  e2e::Installation inst;
+  ASSERT_TRUE(std::filesystem::remove(inst.Path("libexec/gravnel/gravnel-gtk.so")));
+  SaverSession s;
+  const std::string log = s.Home().Path() + "/installed.log";
+  e2e::ChildProcess p({inst.Path("bin/gravnel"), "/C"}, s.Environment(), log);
+  const auto status = p.WaitExit(e2e::kExitMs);
+  ASSERT_TRUE(status) << "still running";
+  EXPECT_TRUE(WIFEXITED(*status)) << e2e::DescribeStatus(status);
+  EXPECT_NE(e2e::ReadFile(log).find("gravnel: cannot load the dialogs: "), std::string::npos) << e2e::ReadFile(log);
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ void X11WindowDriver::ForgetDrawn(Window window) {
   m_drawn.erase(it);
 }
 
-void X11WindowDriver::Exposed(Window window, const RECT& r) {
+void X11WindowDriver::Exposed(Window window, const RECT& r, unsigned long serial) {
   auto it = m_drawn.find(window);
-  if (it == m_drawn.end() || !it->second.known) return;
+  if (it == m_drawn.end() || !it->second.known || serial < it->second.filledAt) return;
   // The server painted the window's background there, over whatever was drawn.
   auto own = m_own.find(window);
   if (own != m_own.end() && own->second.background == it->second.color) return;
@@ -91,6 +91,7 @@ void X11WindowDriver::FillRect(HWND target, const RECT& r, COLORREF color) {
     d->known = m_own.count(w) != 0;
     d->color = color;
     d->touched = RECT{};
+    d->filledAt = NextRequest(m_display);
   } else {
     d->touched = Union(d->touched, r);
   }

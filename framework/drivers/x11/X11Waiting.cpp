@@ -75,8 +75,9 @@ void X11WindowDriver::TranslateEvent(XEvent& ev, std::vector<WindowEvent>& out) 
       XRefreshKeyboardMapping(&ev.xmapping);
       return;
     case Expose:
-      Exposed(ev.xexpose.window, RECT{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,
-                                      ev.xexpose.y + ev.xexpose.height});
+      Exposed(ev.xexpose.window,
+              RECT{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width, ev.xexpose.y + ev.xexpose.height},
+              ev.xexpose.serial);
       return;
     default:
       break;

@@ -78,6 +78,9 @@ private:
     bool known = false;
     COLORREF color = 0;
     RECT touched{};
+    // The request that filled the whole window last: an exposure reported before the server
+    // reached it was painted over by it.
+    unsigned long filledAt = 0;
   };
 
   explicit X11WindowDriver(Display* display);
@@ -118,7 +121,7 @@ private:
   Window DrawWindow(HWND target);
   Drawn* DrawnOf(HWND target, Window* window);
   void ForgetDrawn(Window window);
-  void Exposed(Window window, const RECT& r);
+  void Exposed(Window window, const RECT& r, unsigned long serial);
   X11Presenter& PresenterFor(Window window);
   POINT Origin();
 
