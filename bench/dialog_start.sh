@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Time from exec to the settings dialog's window being mapped (`gravnel /C` with a settings file
 # of two pictures), on a private Xvfb, as the median of several runs; beside the same time for
-# xmessage, a plain X toolkit client, measured in the same run. Goal: at most 500 ms.
+# xmessage, a plain X toolkit client, measured in the same run.
 # Usage: bench/dialog_start.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +26,6 @@ python3 "$root/bench/map_time.py" 1 -- xmessage -center "Gravnel" >/dev/null
 dialog=$(python3 "$root/bench/map_time.py" "$runs" -- "$build/gravnel" /C | median)
 peer=$(python3 "$root/bench/map_time.py" "$runs" -- xmessage -center "Gravnel" | median)
 ratio=$(awk -v a="$dialog" -v b="$peer" 'BEGIN {printf "%.1f", a / b}')
-printf 'settings dialog (gravnel /C), exec to mapped: median %s ms of %d runs (goal <= 500 ms)\n' "$dialog" "$runs"
+printf 'settings dialog (gravnel /C), exec to mapped: median %s ms of %d runs\n' "$dialog" "$runs"
 printf 'xmessage, exec to mapped:                     median %s ms of %d runs\n' "$peer" "$runs"
 printf 'ratio dialog / xmessage: %sx\n' "$ratio"

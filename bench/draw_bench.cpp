@@ -171,32 +171,6 @@ void BM_WholePictureServerIdle(benchmark::State& state, Bench* b) {
   }
 }
 
-// The first picture of a show that has just started: a new connection, a new full-screen window
-// and the driver's first store for pixels, the text engine's caches warm as they are after the
-// start. Compared with WholePictureServerIdle, a steady tick.
-void BM_FirstTick(benchmark::State& state, Bench* b) {
-  for (auto _ : state) {
-    std::unique_ptr<fw::WindowDriver> fresh = fw::CreateX11WindowDriver();
-    b->app.SetPlatform(fw::Platform{fresh.get(), nullptr, &b->text});
-    CMojieWnd* show = new CMojieWnd;
-    if (!show->CreateSaver()) {
-      state.SkipWithError("no window");
-      break;
-    }
-    b->app.PumpPending();
-    SIZE size;
-    fresh->GetClientSize(show->GetSafeHwnd(), &size);  // the window is mapped and painted
-    show->m_nPicture = 0;
-    show->m_nElapsed = show->m_nLimit;
-    const auto start = std::chrono::steady_clock::now();
-    show->Tick();
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    show->DestroyWindow();
-    b->app.PumpPending();
-    b->app.SetPlatform(fw::Platform{b->windows.get(), nullptr, &b->text});
-  }
-}
-
 // A bare window of the screen's size with a shared-memory image of the same size: the reference
 // pipeline's screen.
 struct BareScreen {
@@ -339,38 +313,117 @@ void BM_TextReference(benchmark::State& state, Bench* b) {
 }
 
 // The reference tick: pixman's clear of the screen, the text into its bitmap, pixman's nearest
-// scale onto the screen and a bare XShmPutImage, sent as the show sends its picture; the server's
-// read of the previous one is waited for outside the timing, as for the show's tick.
+// scale onto the screen and a bare XShmPutImage, sent as the show sends its picture.
+struct ReferencePipeline {
+  ReferencePipeline(Bench* b, const BareScreen& onto) : screen(onto), text(b) {
+    place = ScreenPlacement(b, screen.width, screen.height);
+    src = pixman_image_create_bits(PIXMAN_x8r8g8b8, b->bw, b->bh, text.bitmap.data(), b->bw * 4);
+    out = pixman_image_create_bits(PIXMAN_x8r8g8b8, screen.width, screen.height, screen.Pixels(),
+                                   screen.img->bytes_per_line);
+    pixman_transform_t t;
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(b->bw) / place.width),
+                                pixman_double_to_fixed(static_cast<double>(b->bh) / place.height));
+    pixman_image_set_transform(src, &t);
+    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  }
+  ~ReferencePipeline() {
+    pixman_image_unref(src);
+    pixman_image_unref(out);
+  }
+  void Tick() {
+    pixman_fill(screen.Pixels(), screen.img->bytes_per_line / 4, 32, 0, 0, screen.width, screen.height, 0xFFFFFF);
+    text.Draw();
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, out, 0, 0, 0, 0, place.x, place.y, place.width,
+                             place.height);
+    screen.Put();
+    XFlush(screen.dpy);
+  }
+  const BareScreen& screen;
+  ReferenceText text;
+  MojiePlacement place;
+  pixman_image_t* src;
+  pixman_image_t* out;
+};
+
+// The server's read of the previous picture is waited for outside the timing, as for the show's tick.
 void BM_ReferenceTick(benchmark::State& state, Bench* b) {
   const BareScreen& screen = TheBareScreen(b);
   screen.Show(true);
-  ReferenceText text(b);
-  const MojiePlacement p = ScreenPlacement(b, screen.width, screen.height);
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, b->bw, b->bh, text.bitmap.data(), b->bw * 4);
-  pixman_image_t* out =
-      pixman_image_create_bits(PIXMAN_x8r8g8b8, screen.width, screen.height, screen.Pixels(), screen.img->bytes_per_line);
-  pixman_transform_t t;
-  pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(b->bw) / p.width),
-                              pixman_double_to_fixed(static_cast<double>(b->bh) / p.height));
-  pixman_image_set_transform(src, &t);
-  pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-  const auto tick = [&] {
-    pixman_fill(screen.Pixels(), screen.img->bytes_per_line / 4, 32, 0, 0, screen.width, screen.height, 0xFFFFFF);
-    text.Draw();
-    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, out, 0, 0, 0, 0, p.x, p.y, p.width, p.height);
-    screen.Put();
-    XFlush(screen.dpy);
-  };
-  tick();
-  for (auto _ : state) {
-    state.PauseTiming();
-    XSync(screen.dpy, False);
-    state.ResumeTiming();
-    tick();
+  {
+    ReferencePipeline reference(b, screen);
+    reference.Tick();
+    for (auto _ : state) {
+      state.PauseTiming();
+      XSync(screen.dpy, False);
+      state.ResumeTiming();
+      reference.Tick();
+    }
   }
   screen.Show(false);
-  pixman_image_unref(src);
-  pixman_image_unref(out);
+}
+
+// The picture's bitmap, for the scale comparisons and the reference.
+void RenderPicture(Bench& b) {
+  HDC hdc = GetDC(0);
+  CDC target;
+  target.Attach(hdc);
+  CBitmap bitmap;
+  RenderInto(target, bitmap, PictureText(), &b.bw, &b.bh);
+  const fw::Surface s = static_cast<HBITMAP>(bitmap)->AsSurface();
+  b.bitmap.assign(s.pixels, s.pixels + static_cast<std::size_t>(s.width) * s.height);
+  target.Detach();
+  ReleaseDC(0, hdc);
+}
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The first tick of the show in this fresh process, where what it makes once is made and first
+// touched, and the median of steady ticks after it; beside the same of the reference tick, whose
+// screen's segment is new before its first tick. The server has read the last picture before each
+// tick, as in the benchmarks. Prints "first steady reference-first reference-steady" in ms, for
+// bench/draw_bench.sh, which runs this in fresh processes.
+int FirstTicks(Bench& b) {
+  constexpr int kSteady = 21;
+  CMojieWnd* show = b.show;
+  SIZE size;
+  const auto ourTick = [&] {
+    b.windows->GetClientSize(show->GetSafeHwnd(), &size);
+    const auto start = std::chrono::steady_clock::now();
+    show->m_nPicture = 0;
+    show->m_nElapsed = show->m_nLimit;
+    show->Tick();
+    return MsSince(start);
+  };
+  const double first = ourTick();
+  std::vector<double> steady;
+  for (int i = 0; i < kSteady; ++i) steady.push_back(ourTick());
+
+  RenderPicture(b);
+  BareScreen screen(b.screen.cx, b.screen.cy);
+  screen.Show(true);
+  double referenceFirst = 0;
+  std::vector<double> referenceSteady;
+  {
+    ReferencePipeline reference(&b, screen);
+    const auto referenceTick = [&] {
+      XSync(screen.dpy, False);
+      const auto start = std::chrono::steady_clock::now();
+      reference.Tick();
+      return MsSince(start);
+    };
+    referenceFirst = referenceTick();
+    for (int i = 0; i < kSteady; ++i) referenceSteady.push_back(referenceTick());
+  }
+  screen.Show(false);
+  std::printf("%.3f %.3f %.3f %.3f\n", first, Median(steady), referenceFirst, Median(referenceSteady));
+  return 0;
 }
 
 }  // namespace
@@ -399,18 +452,17 @@ int main(int argc, char** argv) {
   if (!bench.show->CreateSaver()) return 1;
   bench.app.m_pMainWnd = bench.show;
   bench.app.PumpPending();
-
-  {
-    HDC hdc = GetDC(0);
-    CDC target;
-    target.Attach(hdc);
-    CBitmap bitmap;
-    RenderInto(target, bitmap, PictureText(), &bench.bw, &bench.bh);
-    const fw::Surface s = static_cast<HBITMAP>(bitmap)->AsSurface();
-    bench.bitmap.assign(s.pixels, s.pixels + static_cast<std::size_t>(s.width) * s.height);
-    target.Detach();
-    ReleaseDC(0, hdc);
+  // Before anything below draws on the screen.
+  if (argc == 2 && std::string(argv[1]) == "--first-tick") {
+    const int status = FirstTicks(bench);
+    bench.show->DestroyWindow();
+    std::remove((bench.dir + "/picture.txt").c_str());
+    std::remove((bench.dir + "/Gravnel.ini").c_str());
+    rmdir(dir);
+    return status;
   }
+
+  RenderPicture(bench);
   std::fprintf(stderr, "screen %ldx%ld, picture bitmap %dx%d, vectors %s\n", static_cast<long>(bench.screen.cx),
                static_cast<long>(bench.screen.cy), bench.bw, bench.bh,
                fw::VectorLevelInUse() == fw::VectorLevel::Avx2 ? "avx2" : "sse2");
@@ -419,7 +471,6 @@ int main(int argc, char** argv) {
   const auto ms = benchmark::kMillisecond;
   benchmark::RegisterBenchmark("WholePicture", BM_WholePicture, &bench)->Unit(ms);
   benchmark::RegisterBenchmark("WholePictureServerIdle", BM_WholePictureServerIdle, &bench)->Unit(ms);
-  benchmark::RegisterBenchmark("FirstTick", BM_FirstTick, &bench)->Unit(ms)->UseManualTime();
   benchmark::RegisterBenchmark("ReferenceTick", BM_ReferenceTick, &bench)->Unit(ms);
   benchmark::RegisterBenchmark("FillOurs", BM_FillOurs, &bench)->Unit(ms);
   benchmark::RegisterBenchmark("FillPixman", BM_FillPixman, &bench)->Unit(ms);

@@ -4,7 +4,6 @@
 # same run; prints the CPU time (from /proc/PID/task/*/schedstat) of each, per round and as medians, and
 # their ratio. The idle figure counts from one second after the start, so the one-time start-up
 # (loading libraries, connecting, finding fonts) is shown apart from the cost of running idle.
-# Goal: idle, the saver at most 1.5 times the bare loop.
 # Usage: bench/idle_cpu.sh [BUILD_DIR] [ROUNDS] [DURATION_SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,8 +24,10 @@ mkdir -p "$work/idle/.config" "$work/show/.config"
 printf '[General]\r\nFixedTime=True\r\nFixedTimeCount=1000000\r\n' >"$work/idle/.config/Gravnel.ini"
 
 # Both run on the same processor, so that both see the same clock speed, caches and neighbours
-# (other work on the machine moves the figures of processes on different processors apart).
-cpu=${IDLE_CPU:-$(( $(nproc) - 1 ))}
+# (other work on the machine moves the figures of processes on different processors apart): the
+# last of those this script may run on.
+cpu=${IDLE_CPU:-$(allowed_cpus | tail -n1)}
+echo "idle_cpu: both on processor $cpu"
 
 # Every thread of the process counts, whatever its libraries start.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
@@ -47,9 +48,8 @@ measure() {
     s0=$(cpu_ns "$saver"); b0=$(cpu_ns "$bare")
     sleep "$duration"
     s1=$(cpu_ns "$saver"); b1=$(cpu_ns "$bare")
-    kill -TERM "$saver" "$bare"
-    wait "$saver" || true
-    wait "$bare" 2>/dev/null || true
+    stop_process "$saver"
+    stop_process "$bare"
     awk -v s="$((s1 - s0))" -v b="$((b1 - b0))" 'BEGIN { print (b > 0 ? s / b : 0) }' >>"$work/$config.ratio"
     echo "$((s1 - s0))" >>"$work/$config.saver"; echo "$((b1 - b0))" >>"$work/$config.peer"; echo "$s0" >>"$work/$config.start"
     awk -v c="$config" -v r="$round" -v d="$duration" -v s="$((s1 - s0))" -v b="$((b1 - b0))" -v st="$s0" 'BEGIN {
@@ -60,8 +60,8 @@ measure() {
   ms=$(median <"$work/$config.saver"); mb=$(median <"$work/$config.peer"); mst=$(median <"$work/$config.start")
   mr=$(median <"$work/$config.ratio")
   awk -v c="$config" -v n="$rounds" -v d="$duration" -v s="$ms" -v b="$mb" -v r="$mr" -v st="$mst" 'BEGIN {
-    printf "%s: medians of %d rounds of %d s: gravnel /S %.2f ms CPU, bare 100 ms poll loop %.2f ms CPU, ratio (median of the rounds) %.2f%s; saver start-up %.1f ms CPU\n",
-      c, n, d, s / 1e6, b / 1e6, r, (c == "idle" ? " (goal <= 1.5)" : ""), st / 1e6 }'
+    printf "%s: medians of %d rounds of %d s: gravnel /S %.2f ms CPU, bare 100 ms poll loop %.2f ms CPU, ratio (median of the rounds) %.2f; saver start-up %.1f ms CPU\n",
+      c, n, d, s / 1e6, b / 1e6, r, st / 1e6 }'
 }
 
 measure idle

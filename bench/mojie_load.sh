@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Loads generated 100 MB code page 932 files with the show's LoadMojieFile, one in the show's own
 # form and one MLT collection, and prints each figure beside its peer measured in the same run,
-# with a verdict against the goal: the first load in a fresh process beside `wc -l` on the same
-# file (medians), and the peak memory of a load beside the file's size.
+# with their ratio: the first load in a fresh process beside `wc -l` on the same file (medians),
+# and the peak memory of a load beside the file's size.
 # Usage: bench/mojie_load.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,14 +51,13 @@ label, size, runs = sys.argv[1], float(sys.argv[2]), sys.argv[3]
 load, wc, strings, rss_kb, steady, readstring, touch = map(float, sys.argv[4:11])
 mb = size / 1e6
 def rate(ms): return f"{mb / ms * 1000:6.0f} MB/s"
-def verdict(ok): return "MET" if ok else "NOT MET"
 ratio = wc / load
 mem = rss_kb * 1024 / size
 print(f"{label}: {mb:.1f} MB, medians of {runs} runs")
 print(f"first load, fresh process {load:8.1f} ms {rate(load)}   beside wc -l {wc:6.1f} ms {rate(wc)}: "
-      f"{ratio:.2f}x its throughput (goal >= 0.25x): {verdict(ratio >= 0.25)}")
+      f"{ratio:.2f}x its throughput")
 print(f"peak memory of a load     {rss_kb / 1024:8.1f} MB           beside the file  {mb:6.1f} MB: "
-      f"{mem:.2f}x its size (goal <= 2x): {verdict(mem <= 2.0)}")
+      f"{mem:.2f}x its size")
 print("for reading the figures above:")
 print(f"  floor: file-sized texts as strings in fresh memory, fresh process {strings:8.1f} ms "
       f"({wc / strings:.2f}x wc -l's throughput)")

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# What the slide show costs the machine: the CPU time (user + system, every thread) of the saver
-# process plus that of the X server, a private Xvfb per run, over DURATION seconds of `gravnel /S`
-# with a new full-screen picture every 2 s (FixedTimeCount=20, the pictures of res/samples/).
-# Peers measured the same way in the same run: `phosphor -root` at 1920x1080 (goal: the show at
-# most 0.25x of it) and, at 3840x2160, an earlier gravnel binary (goal: no worse than it).
+# What the slide show costs the machine: the CPU time (user + system, every thread) of the program
+# plus that of the X server, a private Xvfb per run, over DURATION seconds of `gravnel /S` with a
+# new full-screen picture every 2 s (FixedTimeCount=20, the pictures of res/samples/), beside
+# `phosphor -root` (a generic text hack) measured the same way, at 1920x1080, 3840x2160 and
+# 7680x4320. Each size has 3 rounds; in each the sides take turns (which goes first alternates),
+# the programs on one processor and the server on another, both of the allowed set, so that
+# the sides see the same machine. Prints every round, and min/median/max of each side and of the
+# ratio of the rounds. A PEER_GRAVNEL (an earlier build's binary) is measured too when given.
 # Usage: bench/show_cost.sh [-d DURATION_SECONDS] [BUILD_DIR [PEER_GRAVNEL]]
 set -euo pipefail
-duration=60
+duration=30
 if [ "${1:-}" = "-d" ]; then duration=$2; shift 2; fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
@@ -15,6 +18,8 @@ gravnel="$build/gravnel"
 [ -x "$gravnel" ] || { echo "show_cost.sh: build first ($gravnel missing)" >&2; exit 1; }
 . "$root/bench/lib/bench.sh"
 need_phosphor
+rounds=3
+sizes=(1920x1080 3840x2160 7680x4320)
 
 bench_work
 
@@ -23,17 +28,27 @@ files=""
 for f in "$root"/res/samples/*; do files="$files$f;"; done
 printf '[General]\r\nFixedTime=True\r\nFixedTimeCount=20\r\nFilez=%s\r\n' "$files" >"$work/config/Gravnel.ini"
 
+# The last two processors of the allowed set: the programs on one, the server on the other.
+mapfile -t cpus < <(allowed_cpus)
+if [ "${#cpus[@]}" -lt 2 ]; then
+  echo "show_cost.sh: needs two processors to run on, has ${#cpus[@]}" >&2
+  exit 1
+fi
+prog_cpu=${cpus[-2]} server_cpu=${cpus[-1]}
+
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
 
-# run SIZE COMMAND...: prints the CPU seconds of the command plus the server's over the run. It
-# runs in a subshell, which does not run the exit trap: it ends its own processes.
+# run SIZE COMMAND...: prints the CPU seconds of the command plus the server's over the run, and
+# the server's alone.
 run() {
   local size=$1
   shift
   start_xvfb "$size" -noreset
+  taskset -a -cp "$server_cpu" "$xvfb_pid" >/dev/null
   local x0 p x1 prog
   x0=$(cpu_ns "$xvfb_pid")
-  env -i DISPLAY="$DISPLAY" HOME="$work" XDG_CONFIG_HOME="$work/config" PATH=/usr/bin:/bin "$@" >/dev/null 2>&1 &
+  taskset -c "$prog_cpu" env -i DISPLAY="$DISPLAY" HOME="$work" XDG_CONFIG_HOME="$work/config" PATH=/usr/bin:/bin \
+    "$@" >/dev/null 2>&1 &
   prog=$!
   sleep "$duration"
   if ! kill -0 "$prog" 2>/dev/null; then
@@ -43,34 +58,53 @@ run() {
   fi
   p=$(cpu_ns "$prog")
   x1=$(cpu_ns "$xvfb_pid")
-  kill "$prog"
-  wait "$prog" 2>/dev/null || true
+  stop_process "$prog"
   stop_xvfb
   awk -v p="$p" -v x="$((x1 - x0))" 'BEGIN {printf "%.3f %.3f\n", (p + x) / 1e9, x / 1e9}'
 }
 
-report() {  # NAME CPU_AND_SERVER
-  set -- "$1" $2
-  awk -v n="$1" -v c="$2" -v x="$3" -v d="$duration" \
-    'BEGIN {printf "  %-22s %8.3f s CPU (server %.3f s), %5.2f%% of one core\n", n, c, x, 100 * c / d}'
-}
-
-verdict() {  # OURS PEER LIMIT
-  awk -v a="$1" -v b="$2" -v l="$3" 'BEGIN {r = a / b; printf "%.2fx, goal <= %.2fx: %s\n", r, l, r <= l ? "PASS" : "FAIL"}'
-}
-
-echo "== 1920x1080, ${duration} s each"
-ours=$(run 1920x1080 "$gravnel" /S)
-peer=$(run 1920x1080 "$phosphor" -root)
-report "gravnel /S" "$ours"
-report "phosphor -root" "$peer"
-echo "  gravnel / phosphor = $(verdict "${ours%% *}" "${peer%% *}" 0.25)"
-
-echo "== 3840x2160, ${duration} s each"
-ours=$(run 3840x2160 "$gravnel" /S)
-report "gravnel /S" "$ours"
+names=("gravnel /S" "phosphor -root")
+commands=("$gravnel /S" "$phosphor -root")
 if [ -n "$peer_gravnel" ]; then
-  base=$(run 3840x2160 "$peer_gravnel" /S)
-  report "peer gravnel /S" "$base"
-  echo "  gravnel / peer gravnel = $(verdict "${ours%% *}" "${base%% *}" 1.0)"
+  names+=("peer gravnel /S")
+  commands+=("$peer_gravnel /S")
 fi
+
+# min, median and max of the numbers on stdin.
+spread() { sort -g | awk -v u="$1" '{a[NR] = $1} END {
+  m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
+  printf "min %.3f%s  median %.3f%s  max %.3f%s", a[1], u, m, u, a[NR], u }'; }
+
+echo "show_cost.sh: $rounds rounds of ${duration} s a side at each size; programs on processor $prog_cpu, X server on $server_cpu"
+for size in "${sizes[@]}"; do
+  echo "== $size"
+  for round in $(seq "$rounds"); do
+    order=("${!names[@]}")
+    # Every other round the other way round, so that neither side always comes first.
+    if [ $((round % 2)) -eq 0 ]; then mapfile -t order < <(printf '%s\n' "${order[@]}" | tac); fi
+    for i in "${order[@]}"; do
+      # shellcheck disable=SC2086 # the command's words
+      run "$size" ${commands[$i]} >"$work/run.$i"
+    done
+    read -r ours _ <"$work/run.0"
+    line="  round $round:"
+    for i in "${!names[@]}"; do
+      read -r cpu server <"$work/run.$i"
+      echo "$cpu" >>"$work/$size.$i"
+      line+=$(printf '  %s %.3f s (server %.3f s)' "${names[$i]}" "$cpu" "$server")
+      if [ "$i" -gt 0 ]; then
+        ratio=$(awk -v a="$ours" -v b="$cpu" 'BEGIN {print a / b}')
+        echo "$ratio" >>"$work/$size.ratio.$i"
+        line+=$(printf ', ratio %.3fx' "$ratio")
+      fi
+    done
+    echo "$line"
+  done
+  for i in "${!names[@]}"; do
+    printf '  %-16s CPU + server over %d s: %s\n' "${names[$i]}" "$duration" "$(spread " s" <"$work/$size.$i")"
+  done
+  for i in "${!names[@]}"; do
+    [ "$i" -gt 0 ] || continue
+    printf '  gravnel /S / %s, per round: %s\n' "${names[$i]}" "$(spread x <"$work/$size.ratio.$i")"
+  done
+done

@@ -2,9 +2,12 @@
 // edits the file list and writes every key back on OK.
 #include "dialog/CSettingsDlg.h"
 
+#include <iterator>
+
 #include "framework/core/CFile.h"
 #include "framework/core/PrivateProfile.h"
 #include "framework/core/Spawn.h"
+#include "framework/dlg/AfxMessageBox.h"
 #include "framework/dlg/CFileDialog.h"
 #include "res/SettingsDialogTemplate.h"
 #include "settings/LoadSettings.h"
@@ -12,11 +15,45 @@
 #include "settings/SettingsText.h"
 
 namespace {
-// Write results are not looked at: a settings file that cannot be written keeps what it had.
-void WriteKey(LPCSTR key, LPCSTR value) {
-  WritePrivateProfileStringA(SettingsKeys::kSection, key, value, SettingsKeys::kProfileFile);
+BOOL WriteKey(LPCSTR key, LPCSTR value) {
+  return WritePrivateProfileStringA(SettingsKeys::kSection, key, value, SettingsKeys::kProfileFile);
 }
-void WriteNumber(LPCSTR key, UINT value) { WriteKey(key, IntText(static_cast<int>(value))); }
+CString NumberText(UINT value) { return IntText(static_cast<int>(value)); }
+CString CheckText(const CButton& box) { return BoolText(box.GetCheck() == BST_CHECKED); }
+
+// A file name in a message: as the user knows it, with a line feed or any other control byte
+// shown as \xNN rather than breaking the message's line.
+CString ShownName(const CString& path) {
+  const CString text = fw::PathText(path);
+  CString shown;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      CString hex;
+      hex.Format("\\x%02X", c);
+      shown += hex;
+    } else {
+      shown += text[i];
+    }
+  }
+  return shown;
+}
+
+// Names past this many are counted, not listed, so the message stays on the screen.
+constexpr int kRefusedNamesShown = 10;
+
+CString RefusedMessage(const CStringArray& refused) {
+  CString text(refused.GetSize() == 1 ? "This file cannot be added" : "These files cannot be added");
+  text += ": the settings file keeps the list on one line with ';' after each name, so a name may not "
+          "hold ';', a line feed or a carriage return.\n";
+  for (int i = 0; i < refused.GetSize() && i < kRefusedNamesShown; ++i) text += "\n" + ShownName(refused[i]);
+  if (refused.GetSize() > kRefusedNamesShown) {
+    CString more;
+    more.Format("\n... and %d more", refused.GetSize() - kRefusedNamesShown);
+    text += more;
+  }
+  return text;
+}
 
 // A number edit's exchange, followed at once by its range check.
 void ExchangeNumber(CDataExchange* pDX, int nIDC, UINT& value, UINT minVal, UINT maxVal) {
@@ -134,7 +171,7 @@ void CSettingsDlg::UpdateControls() {
   for (int i = 0; i < m_files.GetSize();) {
     CFile file;
     if (file.Open(m_files[i], CFile::modeRead)) {
-      m_lstFiles.AddString(file.GetFileTitle());
+      m_lstFiles.AddString(file.GetDisplayName());
       file.Close();
       ++i;
       continue;
@@ -167,24 +204,31 @@ void CSettingsDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
 
   namespace key = SettingsKeys;
-  // The fourteen writes replace the file once, at the flush: a crash leaves the old settings or
+  const CString values[] = {
+      FileListText(m_files),        CheckText(m_chkRandom),         CheckText(m_chkMaximize),
+      CheckText(m_chkShrink),       CheckText(m_chkZoomEffect),     CheckText(m_chkZooming),
+      NumberText(m_nZoomLevel),     CheckText(m_chkFixedTime),      NumberText(m_nFixedTimeCount),
+      BoolText(m_bMargin),          NumberText(m_nTopMargin),       NumberText(m_nLeftMargin),
+      NumberText(m_nBottomMargin),  NumberText(m_nRightMargin)};
+  static_assert(std::size(values) == std::size(key::kOrder), "a value for every key, in the file's order");
+
+  // The fourteen writes replace the file once, at the commit: a crash leaves the old settings or
   // the new ones, never a mixture.
   fw::ProfileWriteBatch batch(key::kProfileFile);
-  WriteKey(key::kFilez, FileListText(m_files));
-  WriteKey(key::kRandom, BoolText(m_chkRandom.GetCheck() == BST_CHECKED));
-  WriteKey(key::kMaximize, BoolText(m_chkMaximize.GetCheck() == BST_CHECKED));
-  WriteKey(key::kShrink, BoolText(m_chkShrink.GetCheck() == BST_CHECKED));
-  WriteKey(key::kZoomEffect, BoolText(m_chkZoomEffect.GetCheck() == BST_CHECKED));
-  WriteKey(key::kZooming, BoolText(m_chkZooming.GetCheck() == BST_CHECKED));
-  WriteNumber(key::kZoomLevel, m_nZoomLevel);
-  WriteKey(key::kFixedTime, BoolText(m_chkFixedTime.GetCheck() == BST_CHECKED));
-  WriteNumber(key::kFixedTimeCount, m_nFixedTimeCount);
-  WriteKey(key::kMargin, BoolText(m_bMargin));
-  WriteNumber(key::kTopMargin, m_nTopMargin);
-  WriteNumber(key::kLeftMargin, m_nLeftMargin);
-  WriteNumber(key::kBottomMargin, m_nBottomMargin);
-  WriteNumber(key::kRightMargin, m_nRightMargin);
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, key::kProfileFile);
+  bool written = true;
+  for (std::size_t i = 0; written && i < std::size(values); ++i) written = WriteKey(key::kOrder[i], values[i]) != FALSE;
+  written = written && batch.Commit() != FALSE;
+  if (!written) {
+    // Closing now would throw away every change while the user believes them saved. The dialog
+    // stays as it is: OK again once the cause is gone, or Cancel.
+    const CString reason = fw::ProfileErrorText();
+    batch.Discard();
+    AfxMessageBox("The settings cannot be saved to " + fw::ProfileLocation(key::kProfileFile) + ": " + reason +
+                      ".\n\nYour changes are still in the dialog: OK tries again, Cancel leaves the settings "
+                      "as they were.",
+                  MB_ICONEXCLAMATION);
+    return;
+  }
 
   CDialog::OnOK();
 }
@@ -194,14 +238,21 @@ void CSettingsDlg::OnAdd() {
                   "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|Text art collections (*.mlt;*.ast)|*.mlt;*.ast||");
   if (dlg.DoModal() != IDOK) return;
 
+  // A name the list cannot store would come back as other names, or take the whole list with it.
+  CStringArray refused;
   POSITION pos = dlg.GetStartPosition();
   while (pos) {
     const CString path = dlg.GetNextPathName(pos);
+    if (!FileListCanHold(path)) {
+      refused.Add(path);
+      continue;
+    }
     int at = m_nSel + 1;
     if (at > m_files.GetSize()) at = m_files.GetSize();
     m_files.InsertAt(at, path);
     ++m_nSel;
   }
+  if (refused.GetSize() > 0) AfxMessageBox(RefusedMessage(refused), MB_ICONEXCLAMATION);
   UpdateControls();
 }
 

@@ -11,10 +11,19 @@
 
 namespace {
 
-// One key's value into the shared buffer; the count of bytes read.
+// The largest buffer a value is read into: far beyond any settings file's line.
+constexpr std::size_t kLargestValueBuffer = std::size_t{1} << 30;
+
+// One key's whole value into the shared buffer; the count of bytes read. The profile function
+// cuts a value to the buffer and then returns its size - 1, so a value that filled the buffer is
+// read again with twice the room: a long file list is never cut short.
 DWORD ReadValue(LPCSTR key, LPCSTR defaultText, std::vector<char>& buffer) {
-  return GetPrivateProfileStringA(SettingsKeys::kSection, key, defaultText, buffer.data(),
-                                  static_cast<DWORD>(buffer.size()), SettingsKeys::kProfileFile);
+  for (;;) {
+    const DWORD n = GetPrivateProfileStringA(SettingsKeys::kSection, key, defaultText, buffer.data(),
+                                             static_cast<DWORD>(buffer.size()), SettingsKeys::kProfileFile);
+    if (n + std::size_t{1} < buffer.size() || buffer.size() >= kLargestValueBuffer) return n;
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 // One option: its key, the default text given to the profile function, and the value the record

@@ -9,7 +9,8 @@ namespace SettingsKeys {
 // Given without a directory: the profile functions place it in the user's configuration directory.
 inline constexpr LPCSTR kProfileFile = "Gravnel.ini";
 inline constexpr LPCSTR kSection = "General";
-// Every value is read into a buffer of this size, terminator included; a longer one is cut.
+// Every value is read into a buffer of this size first, terminator included; a longer one is read
+// again into a larger one.
 inline constexpr DWORD kValueBufferSize = 0x8000;
 
 inline constexpr LPCSTR kFilez = "Filez";

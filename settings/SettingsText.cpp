@@ -37,3 +37,7 @@ CString FileListText(const CStringArray& files) {
   }
   return text;
 }
+
+bool FileListCanHold(const CString& path) {
+  return path.Find(';') < 0 && path.Find('\n') < 0 && path.Find('\r') < 0;
+}

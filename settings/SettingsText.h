@@ -18,3 +18,6 @@ CString IntText(int value);
 void SplitFileList(LPCTSTR text, CStringArray& files);
 // Every path followed by ";", the last one too: a and b give "a;b;"; no file gives "".
 CString FileListText(const CStringArray& files);
+// Whether the list can store `path` so that it reads back as itself: not when the path holds the
+// separator ';', nor a line feed or carriage return, which would end the settings file's line.
+bool FileListCanHold(const CString& path);

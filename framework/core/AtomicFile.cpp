@@ -14,6 +14,11 @@
 namespace fw {
 namespace {
 
+bool Fail(int error) {
+  errno = error;
+  return false;
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -116,16 +121,16 @@ long TempFileOwner(std::string_view name, std::string_view base) {
 }
 
 bool ReplaceFileContents(const std::string& path, std::string_view contents, const ReplaceHooks* hooks) {
-  if (path.empty()) return false;
+  if (path.empty()) return Fail(ENOENT);
   const std::string target = ResolveTarget(path);
-  if (target.empty()) return false;
+  if (target.empty()) return Fail(ELOOP);
   const std::string dir = DirectoryOf(target);
   const std::size_t slash = target.rfind('/');
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
 
   struct stat old {};
   const bool hadOld = ::stat(target.c_str(), &old) == 0;
-  if (hadOld && !S_ISREG(old.st_mode)) return false;
+  if (hadOld && !S_ISREG(old.st_mode)) return Fail(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
   RemoveStaleTemps(dir, base);
 
   // Owner-only at first: nobody else can open the file before its final owner and mode are set.
@@ -139,15 +144,21 @@ bool ReplaceFileContents(const std::string& path, std::string_view contents, con
   }
   if (fd < 0) return false;
 
-  bool ok = !hadOld || TakeOwnerAndMode(fd, old);
-  if (ok) ok = WriteAll(fd, contents);
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok && hooks != nullptr && hooks->beforeRename && !hooks->beforeRename(temp)) return false;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  // The first step that fails gives the reason (errno) the caller sees.
+  int error = 0;
+  auto step = [&error](bool ok) {
+    if (!ok && error == 0) error = errno != 0 ? errno : EIO;
+    return ok;
+  };
+  bool ok = step(!hadOld || TakeOwnerAndMode(fd, old));
+  if (ok) ok = step(WriteAll(fd, contents));
+  if (ok) ok = step(::fsync(fd) == 0);
+  if (!step(::close(fd) == 0)) ok = false;
+  if (ok && hooks != nullptr && hooks->beforeRename && !hooks->beforeRename(temp)) return Fail(EINTR);
+  if (ok) ok = step(::rename(temp.c_str(), target.c_str()) == 0);
   if (!ok) {
     ::unlink(temp.c_str());
-    return false;
+    return Fail(error);
   }
   // The rename itself must reach the disk for the new content to survive a power cut.
   int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -22,7 +22,8 @@ struct ReplaceHooks {
 // file gets 0666 less the umask. Symbolic links are followed, also a dangling one, so the link
 // stays and its target is replaced or created. Temporaries of this name left by a writer that
 // died (its process is gone, or the file is older than kStaleTempSeconds) are removed first.
-// False on any failure, with the target untouched and the temporary file removed.
+// False on any failure, with the target untouched, the temporary file removed and errno set by
+// the step that failed (ENOSPC for a full file system, EROFS, EACCES ...).
 bool ReplaceFileContents(const std::string& path, std::string_view contents, const ReplaceHooks* hooks = nullptr);
 
 // A temporary older than this is taken as left behind even when its process id is in use again.

@@ -81,7 +81,7 @@ CString CFile::GetFileName() const {
   return slash < 0 ? m_path : m_path.Mid(slash + 1);
 }
 
-CString CFile::GetFileTitle() const {
+CString CFile::GetDisplayName() const {
   const CString name = GetFileName();
   const std::string& bytes = name.Str();
   // Anything but UTF-8 with multi-byte characters is kept as it is: ASCII reads the same, and

@@ -46,7 +46,7 @@ public:
   // The file name as text. POSIX names are UTF-8 bytes, the framework's texts code page 932, so a
   // name that is valid UTF-8 is converted ('?' for a character code page 932 lacks); other bytes
   // stay as they are. Windows names are in the ANSI code page already.
-  CString GetFileTitle() const;
+  CString GetDisplayName() const;
 
 protected:
   UINT OpenedFlags() const { return m_flags; }

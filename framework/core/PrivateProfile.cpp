@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "framework/core/CStdioFile.h"
+#include "framework/core/Cp932Utf8.h"
 #include "framework/core/ProfileText.h"
+#include "framework/core/Utf8.h"
 
 namespace fw {
 namespace {
@@ -39,24 +41,33 @@ std::string ConfigDirectory() {
   return dir + "/.config";
 }
 
-// mkdir -p for the configuration directory; the user's settings are private to them.
-void MakeDirectories(const std::string& dir) {
+// mkdir -p for the configuration directory; the user's settings are private to them. False, with
+// errno from the mkdir that failed, when the directory is not there afterwards.
+bool MakeDirectories(const std::string& dir) {
+  int error = 0;
   for (std::size_t pos = 1; pos <= dir.size(); ++pos) {
     if (pos == dir.size() || dir[pos] == '/') {
       std::string part = dir.substr(0, pos);
-      if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return;
+      if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) error = errno;
     }
   }
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  errno = error != 0 ? error : ENOTDIR;
+  return false;
 }
 
 enum class ReadResult { Ok, Missing, Failed };
 
+// Failed leaves errno saying why.
 ReadResult ReadWholeFile(const std::string& path, std::string& out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : errno != 0 ? errno : EINVAL;
     ::close(fd);
+    errno = error;
     return ReadResult::Failed;
   }
   out.clear();
@@ -65,7 +76,9 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out) {
     ssize_t n = ::read(fd, block, sizeof block);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      const int error = errno;
       ::close(fd);
+      errno = error;
       return ReadResult::Failed;
     }
     if (n == 0) break;
@@ -81,9 +94,24 @@ bool HasLineEnd(std::string_view text) { return text.find_first_of("\r\n") != st
 // may hold one) would split it: the rest would be lost, or read as a key of its own. Names are
 // trimmed first, as the edit trims them.
 bool ValidEdit(LPCSTR section, LPCSTR key, LPCSTR value) {
-  if (HasLineEnd(profile::TrimSpace(section))) return false;
-  if (key != nullptr && HasLineEnd(profile::TrimSpace(key))) return false;
-  return value == nullptr || !HasLineEnd(value);
+  const bool valid = !HasLineEnd(profile::TrimSpace(section)) &&
+                     (key == nullptr || !HasLineEnd(profile::TrimSpace(key))) &&
+                     (value == nullptr || !HasLineEnd(value));
+  if (!valid) errno = EINVAL;
+  return valid;
+}
+
+// A FALSE result with errno set to `error`.
+BOOL Fail(int error) {
+  errno = error;
+  return FALSE;
+}
+
+// File names and the C library's messages are UTF-8 here (the messages in the user's language),
+// the system's text is code page 932.
+CString SystemText(const std::string& text) {
+  if (!IsMultibyteUtf8(text)) return CString(text.c_str());
+  return Utf8ToCp932(text.c_str());
 }
 
 DWORD CopyOut(std::string_view text, LPSTR buffer, DWORD size) {
@@ -104,16 +132,16 @@ std::string ProfilePath(LPCSTR fileName) {
   return dir + "/" + fileName;
 }
 
-BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, const ReplaceHooks* hooks) {
+BOOL WriteProfileEntry(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, const ReplaceHooks* hooks) {
   std::string path = ProfilePath(fileName);
   if (section == nullptr && key == nullptr && value == nullptr) {  // the flush of a cached file
     ProfileWriteBatch* batch = path.empty() ? nullptr : ProfileWriteBatch::For(path);
     return batch == nullptr ? TRUE : batch->Commit(hooks);
   }
-  if (section == nullptr || path.empty()) return FALSE;
+  if (section == nullptr) return Fail(EINVAL);
+  if (path.empty()) return Fail(fileName == nullptr || fileName[0] == '\0' ? EINVAL : ENOENT);  // no home
   if (ProfileWriteBatch* batch = ProfileWriteBatch::For(path)) return batch->Write(section, key, value);
   if (!ValidEdit(section, key, value)) return FALSE;
-  if (std::strchr(fileName, '/') == nullptr) MakeDirectories(path.substr(0, path.rfind('/')));
   std::string text;
   ReadResult read = ReadWholeFile(path, text);
   // A file that exists but cannot be read is never overwritten: its content would be lost.
@@ -121,6 +149,7 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileNam
   if (read == ReadResult::Missing && (key == nullptr || value == nullptr)) return TRUE;  // nothing to remove
   std::string edited = profile::EditText(text, section, key, value);
   if (read == ReadResult::Ok && edited == text) return TRUE;
+  if (std::strchr(fileName, '/') == nullptr && !MakeDirectories(path.substr(0, path.rfind('/')))) return FALSE;
   return ReplaceFileContents(path, edited, hooks) ? TRUE : FALSE;
 }
 
@@ -158,6 +187,7 @@ void ProfileWriteBatch::Load() {
   m_loaded = true;
   ReadResult read = m_path.empty() ? ReadResult::Failed : ReadWholeFile(m_path, m_text);
   m_failed = read == ReadResult::Failed;
+  m_error = m_path.empty() ? ENOENT : m_failed ? errno : 0;
   m_exists = read == ReadResult::Ok;
   if (!m_exists) m_text.clear();
 }
@@ -168,9 +198,10 @@ const std::string* ProfileWriteBatch::Text() {
 }
 
 BOOL ProfileWriteBatch::Write(LPCSTR section, LPCSTR key, LPCSTR value) {
-  if (section == nullptr || !ValidEdit(section, key, value)) return FALSE;
+  if (section == nullptr) return Fail(EINVAL);
+  if (!ValidEdit(section, key, value)) return FALSE;
   Load();
-  if (m_failed) return FALSE;
+  if (m_failed) return Fail(m_error);
   if (!m_exists && (key == nullptr || value == nullptr)) return TRUE;
   std::string edited = profile::EditText(m_text, section, key, value);
   if (m_exists && edited == m_text) return TRUE;
@@ -183,13 +214,33 @@ BOOL ProfileWriteBatch::Write(LPCSTR section, LPCSTR key, LPCSTR value) {
 BOOL ProfileWriteBatch::Commit(const ReplaceHooks* hooks) {
   const bool failed = m_failed;
   const bool dirty = m_dirty;
+  const int error = m_error;
   // Later writes start again from the file as it is then.
   m_loaded = m_exists = m_failed = m_dirty = false;
-  if (!dirty) return failed ? FALSE : TRUE;
-  if (m_makeDirectory) MakeDirectories(m_path.substr(0, m_path.rfind('/')));
-  BOOL ok = ReplaceFileContents(m_path, m_text, hooks) ? TRUE : FALSE;
+  m_error = 0;
+  if (!dirty) return failed ? Fail(error) : TRUE;
+  BOOL ok = !m_makeDirectory || MakeDirectories(m_path.substr(0, m_path.rfind('/')));
+  if (ok) ok = ReplaceFileContents(m_path, m_text, hooks) ? TRUE : FALSE;
+  const int reason = errno;
   m_text.clear();
+  errno = reason;
   return ok;
+}
+
+void ProfileWriteBatch::Discard() {
+  m_loaded = m_exists = m_failed = m_dirty = false;
+  m_error = 0;
+  m_text.clear();
+}
+
+CString ProfileLocation(LPCSTR fileName) {
+  const std::string path = ProfilePath(fileName);
+  return SystemText(path.empty() ? std::string(fileName != nullptr ? fileName : "") : path);
+}
+
+CString ProfileErrorText() {
+  const int error = errno;
+  return SystemText(std::strerror(error));
 }
 
 }  // namespace fw
@@ -223,5 +274,5 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-  return fw::WriteProfileString(section, key, value, fileName, nullptr);
+  return fw::WriteProfileEntry(section, key, value, fileName, nullptr);
 }

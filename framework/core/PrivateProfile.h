@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/core/AtomicFile.h"
+#include "framework/core/CString.h"
 #include "framework/core/Types.h"
 
 // On Windows the profile functions are the platform's own, with its rules; these are the other
@@ -26,13 +27,21 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 // section of the name is the one changed. The file is replaced atomically (see
 // fw::ReplaceFileContents), not written in place, or changed in memory while a
 // fw::ProfileWriteBatch for it is open. FALSE when the file cannot be read or written, and when
-// the section, key or value holds a CR or LF (it would split its line); the file is then left as
-// it was. All three NULL commits the open batch of `fileName`, as it flushes the platform's
-// cached file; without one it does nothing.
+// the section, key or value holds a CR or LF (it would split its line, EINVAL); the file is then
+// left as it was and errno says why. All three NULL commits the open batch of `fileName`, as it
+// flushes the platform's cached file; without one it does nothing.
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 #endif  // _WIN32
 
 namespace fw {
+
+// For telling the user that a profile file could not be written, on every platform alike.
+// Where the profile functions keep `fileName`, as the system's text.
+CString ProfileLocation(LPCSTR fileName);
+// The system's words for why the profile call that has just failed (a write, or a batch's
+// Commit) did, as a phrase without a closing full stop: errno's text here, the last-error message
+// on Windows. Ask before anything else runs, as the reason is the one the system holds then.
+CString ProfileErrorText();
 
 #ifndef _WIN32
 
@@ -41,7 +50,7 @@ namespace fw {
 std::string ProfilePath(LPCSTR fileName);
 
 // WritePrivateProfileStringA with the replacement's hooks, for tests of an interrupted write.
-BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, const ReplaceHooks* hooks);
+BOOL WriteProfileEntry(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, const ReplaceHooks* hooks);
 #endif  // _WIN32
 
 // Several writes to one profile file in one replacement. While the batch lives, the profile
@@ -57,8 +66,12 @@ public:
   ProfileWriteBatch(const ProfileWriteBatch&) = delete;
   ProfileWriteBatch& operator=(const ProfileWriteBatch&) = delete;
 
-  // FALSE when the file could not be read or replaced; nothing pending gives TRUE.
+  // FALSE when the file could not be read or replaced (ProfileErrorText says why); nothing
+  // pending gives TRUE.
   BOOL Commit(const ReplaceHooks* hooks = nullptr);
+  // Forgets the writes not committed yet, so that the end of the scope writes nothing. On Windows
+  // the writes have reached the platform already, and this does nothing.
+  void Discard();
 
 #ifdef _WIN32
 private:
@@ -76,6 +89,7 @@ private:
   bool m_makeDirectory;
   ProfileWriteBatch* m_outer;
   bool m_loaded = false, m_exists = false, m_failed = false, m_dirty = false;
+  int m_error = 0;  // errno of the failed read
   std::string m_text;
 #endif  // _WIN32
 };

@@ -19,6 +19,7 @@ INT_PTR CDialog::DoModal() {
   // The parent is a window of the window system, not a dialog; a dialog without a dialog owner
   // is placed centred on the screen, which is what the system's unplaced template asks for.
   (void)m_pParentWnd;
+  m_bLost = false;
   m_hDialog = m_pDriver->BuildDialog(m_resource, 0, this);
   if (m_hDialog == 0) return -1;
   if (OnInitDialog()) FocusFirstTabStop();
@@ -34,6 +35,7 @@ void CDialog::EndDialog(int nResult) {
 }
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
+  if (m_bLost) return FALSE;
   CDataExchange dx(this, bSaveAndValidate);
   try {
     DoDataExchange(&dx);
@@ -84,6 +86,13 @@ void CDialog::OnEnterKey() {
       (!m_pDriver->IsItemEnabled(m_hDialog, id) || !m_pDriver->IsItemVisible(m_hDialog, id)))
     return;
   OnControlNotify(id, BN_CLICKED);
+}
+
+// A dialog whose window is gone ends as Cancel ends it, whatever the dialog's own OnCancel would
+// do: nothing is saved, and nothing is left waiting for input that cannot come.
+void CDialog::OnWindowLost() {
+  m_bLost = true;
+  EndDialog(IDCANCEL);
 }
 
 void CDialog::FocusFirstTabStop() {

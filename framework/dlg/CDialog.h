@@ -34,7 +34,8 @@ public:
   void EndDialog(int nResult);
 
   // TRUE: controls to values, stopping at the first field that fails (its message has been
-  // shown and the focus put on it); FALSE: values to controls. Returns whether all went through.
+  // shown and the focus put on it); FALSE: values to controls. Returns whether all went through;
+  // FALSE at once when another program has destroyed the dialog (its controls are gone).
   BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
   // The control with this id, or nullptr when the dialog has none. The object lives as long as
@@ -55,11 +56,13 @@ protected:
 private:
   void OnControlNotify(int id, UINT code) override;
   void OnEnterKey() override;
+  void OnWindowLost() override;
   void FocusFirstTabStop();
 
   const fw::DialogTemplate& m_resource;
   CWnd* m_pParentWnd;
   fw::DialogDriver* m_pDriver = nullptr;
   fw::DialogHandle m_hDialog = 0;
+  bool m_bLost = false;
   std::map<int, std::unique_ptr<CDialogItem>> m_tempItems;
 };

@@ -41,4 +41,8 @@ namespace fw {
 // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||" -> two filters. A name without a pattern
 // ends the list.
 std::vector<FileFilter> ParseFileFilter(const char* filter);
+
+// A path as a message shows it to the user: file names are UTF-8 on this platform and the
+// system's text is code page 932; Windows names are ANSI text already.
+CString PathText(const CString& path);
 }  // namespace fw

@@ -24,6 +24,9 @@ public:
   virtual void OnControlNotify(int id, UINT code) = 0;
   // Enter, away from a push button that takes it itself; the dialog presses its default button.
   virtual void OnEnterKey() = 0;
+  // Another program destroyed the dialog's window, or a message box or file chooser over it: the
+  // dialog cannot go on. From then on the back end ignores what is done to its controls.
+  virtual void OnWindowLost() = 0;
 };
 
 struct FileFilter {
@@ -71,8 +74,9 @@ public:
   virtual int ListGetCount(DialogHandle dialog, int id) = 0;
   virtual CString ListGetText(DialogHandle dialog, int id, int row) = 0;
 
-  // --- common dialogs, modal to `owner` (0: the dialog running modally now, if any)
-  // Returns the button pressed (IDOK for a plain message).
+  // --- common dialogs, modal to `owner` (0: the dialog running modally now, if any). One that
+  // another program destroys tells its owner (OnWindowLost) and ends as cancelled.
+  // Returns the button pressed (IDOK for a plain message; IDCANCEL when it was destroyed).
   virtual int ShowMessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) = 0;
   // The chosen paths, in the chooser's order, as the file system spells them (bytes unchanged).
   // False when the user cancels.

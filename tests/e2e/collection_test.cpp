@@ -3,7 +3,6 @@
 // that finds an AST file among text files.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,10 +10,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace {
 
@@ -65,15 +64,17 @@ std::vector<Shown> PicturesSeen(SaverSession& s, int width, int height, std::siz
   std::vector<Shown> seen;
   Ink last;
   Clock::time_point lastAt;
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (seen.size() < count && Clock::now() < end) {
-    const auto at = Clock::now();
-    const Ink ink = InkOf(s.Client().Capture(0, 0, width, height), width, height);
-    if (!ink.Empty() && ink == last && (seen.empty() || !(seen.back().ink == ink))) seen.push_back({ink, lastAt});
-    if (!(ink == last)) lastAt = at;
-    last = ink;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  e2e::WaitUntil(
+      timeoutMs,
+      [&] {
+        const auto at = Clock::now();
+        const Ink ink = InkOf(s.Client().Capture(0, 0, width, height), width, height);
+        if (!ink.Empty() && ink == last && (seen.empty() || !(seen.back().ink == ink))) seen.push_back({ink, lastAt});
+        if (!(ink == last)) lastAt = at;
+        last = ink;
+        return seen.size() >= count;
+      },
+      5);
   return seen;
 }
 
@@ -145,11 +146,14 @@ TEST(E2eCollection, TheChoosersCollectionFilterAddsAnAstFile) {
       [&](const e2e::WindowInfo& i) { return i.pid == p.Pid() && i.title == "Open" && i.mapped; }, 10000);
   ASSERT_TRUE(chooser) << DescribeStatus(p.WaitExit(0));
   // It sizes itself once shown, then is kept within the screen: its places from then on.
-  for (int waited = 0; waited < 10000 && chooser->x + chooser->width > 1024; waited += 50) {
-    usleep(50 * 1000);
-    for (const e2e::WindowInfo& i : s.Client().WindowsOf(p.Pid()))
-      if (i.id == chooser->id) chooser = i;
-  }
+  e2e::WaitUntil(
+      10000,
+      [&] {
+        for (const e2e::WindowInfo& i : s.Client().WindowsOf(p.Pid()))
+          if (i.id == chooser->id) chooser = i;
+        return chooser->x + chooser->width <= 1024;
+      },
+      50);
   ASSERT_LE(chooser->x + chooser->width, 1024);
   // The file list: right of the places, above the filter. It fills after the chooser maps, and
   // again when the filter changes; the keys wait for it to show a selected row and hold still.
@@ -157,14 +161,17 @@ TEST(E2eCollection, TheChoosersCollectionFilterAddsAnAstFile) {
   const int listW = chooser->width / 2, listH = chooser->height * 7 / 10;
   const auto listShown = [&](const std::vector<std::uint32_t>& before) {
     std::vector<std::uint32_t> last;
-    for (int waited = 0; waited < 10000; waited += 50) {
-      auto now = s.Client().Capture(listX, listY, listW, listH);
-      const bool selected = std::count(now.begin(), now.end(), kSelection) > 100;
-      if (selected && now != before && now == last) return now;
-      last = std::move(now);
-      usleep(50 * 1000);
-    }
-    return std::vector<std::uint32_t>();
+    const bool shown = e2e::WaitUntil(
+        10000,
+        [&] {
+          auto now = s.Client().Capture(listX, listY, listW, listH);
+          const bool selected = std::count(now.begin(), now.end(), kSelection) > 100;
+          const bool still = selected && now != before && now == last;
+          last = std::move(now);
+          return still;
+        },
+        50);
+    return shown ? last : std::vector<std::uint32_t>();
   };
   const std::vector<std::uint32_t> textFiles = listShown({});
   ASSERT_FALSE(textFiles.empty()) << "the chooser's list never showed a selected file";
@@ -174,12 +181,7 @@ TEST(E2eCollection, TheChoosersCollectionFilterAddsAnAstFile) {
   ASSERT_EQ(s.Xdotool({"key", "--delay", "100", "Tab", "Down", "Down"}), 0);
   ASSERT_FALSE(listShown(textFiles).empty()) << "the list did not change with the filter";
   ASSERT_EQ(s.Xdotool({"key", "--delay", "100", "shift+Tab", "Return"}), 0);
-  bool gone = false;
-  for (int waited = 0; waited < 10000 && !gone; waited += 50) {
-    gone = !chooserUp();
-    if (!gone) usleep(50 * 1000);
-  }
-  ASSERT_TRUE(gone) << "the file chooser is still open after Return";
+  ASSERT_TRUE(e2e::WaitUntil(10000, [&] { return !chooserUp(); }, 50)) << "the file chooser is still open after Return";
   pointAt(*dialog);
   ASSERT_EQ(s.Xdotool({"key", "--delay", "40", "shift+Tab", "Return"}), 0);  // to the list, then OK
   const auto status = p.WaitExit(20000);

@@ -5,19 +5,17 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace {
 
 using e2e::DescribeStatus;
 using e2e::SaverSession;
-using Clock = std::chrono::steady_clock;
 
 // The server's pixels (0x00RRGGBB) of the files' colours, which are written 0x00BBGGRR.
 constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kYellow = 0xFFFF00, kBlue = 0x0000FF,
@@ -74,14 +72,14 @@ TEST(E2eCommandLine, FileOptionsReplaceTheSettingsListInTheirOrderMaximisedAndLe
   // host allows (at its own size the block is some 32 pixels tall).
   bool magenta = false;
   auto waitFor = [&](std::uint32_t background, std::uint32_t ink, Seen& seen) {
-    const auto end = Clock::now() + std::chrono::milliseconds(e2e::kShowMs);
-    do {
-      seen = Look(s, 10, 10, width, height, background, ink);
-      magenta = magenta || seen.magenta;
-      if (seen.background > 0 && seen.inkBottom >= 0 && seen.inkBottom - seen.inkTop > height / 2) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (Clock::now() < end);
-    return false;
+    return e2e::WaitUntil(
+        e2e::kShowMs,
+        [&] {
+          seen = Look(s, 10, 10, width, height, background, ink);
+          magenta = magenta || seen.magenta;
+          return seen.background > 0 && seen.inkBottom >= 0 && seen.inkBottom - seen.inkTop > height / 2;
+        },
+        20);
   };
   Seen seen;
   ASSERT_TRUE(waitFor(kRed, kGreen, seen)) << "A's picture, maximised, never showed: ink rows " << seen.inkTop << "-"
@@ -119,14 +117,15 @@ TEST(E2eCommandLine, WindowIsAnOrdinaryWindowOfItsOwnThatClosingEndsOnTheDisplay
   EXPECT_EQ(w->height, 480 * 60 / 100);
 
   // The show draws into it.
-  const auto end = Clock::now() + std::chrono::milliseconds(e2e::kShowMs);
   long red = 0;
-  while (Clock::now() < end) {
-    const auto pixels = s.Client().Capture(w->x, w->y, w->width, w->height);
-    red = std::count(pixels.begin(), pixels.end(), e2e::kRedShowPixel);
-    if (red > static_cast<long>(pixels.size()) * 9 / 10) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  e2e::WaitUntil(
+      e2e::kShowMs,
+      [&] {
+        const auto pixels = s.Client().Capture(w->x, w->y, w->width, w->height);
+        red = std::count(pixels.begin(), pixels.end(), e2e::kRedShowPixel);
+        return red > static_cast<long>(pixels.size()) * 9 / 10;
+      },
+      20);
   EXPECT_GT(red, static_cast<long>(w->width) * w->height * 9 / 10) << ReadAll(log);
   EXPECT_EQ(s.Client().Capture(w->width + 20, w->height + 20, 1, 1)[0], 0u) << "drew outside its window";
 

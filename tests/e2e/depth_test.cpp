@@ -5,10 +5,8 @@
 
 #include <X11/Xutil.h>
 
-#include <chrono>
-#include <thread>
-
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace {
 
@@ -31,11 +29,7 @@ TEST(E2eDepth, SixteenBitScreenShowsThePictureInItsOwnPixelFormat) {
   auto saver = s.Start({"/S"});
   ASSERT_TRUE(s.WaitForMappedWindowOf(saver)) << DescribeStatus(saver.WaitExit(0));
 
-  bool shown = false;
-  for (int waited = 0; waited < 10000 && !shown; waited += 10) {
-    shown = s.Client().Capture(0, 0, 1, 1)[0] == red;
-    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const bool shown = e2e::WaitUntil(10000, [&] { return s.Client().Capture(0, 0, 1, 1)[0] == red; });
   EXPECT_TRUE(shown) << "the background never showed; " << DescribeStatus(saver.WaitExit(0));
   const auto screen = s.Client().Capture(0, 0, 320, 240);
   int text = 0, other = 0;
@@ -69,13 +63,13 @@ TEST(E2eDepth, HostWithAlphaVisualGetsOpaquePixels) {
   ASSERT_TRUE(s.WaitForWindowTitled(preview, "GravnelPreview")) << DescribeStatus(preview.WaitExit(0));
 
   unsigned long corner = 0;
-  for (int waited = 0; waited < 10000 && (corner & 0xFFFFFF) != 0xFF0000; waited += 10) {
+  e2e::WaitUntil(10000, [&] {
     if (XImage* image = XGetImage(dpy, host, 0, 0, 1, 1, AllPlanes, ZPixmap)) {
       corner = XGetPixel(image, 0, 0);
       XDestroyImage(image);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+    return (corner & 0xFFFFFF) == 0xFF0000;
+  });
   EXPECT_EQ(corner & 0xFFFFFF, 0xFF0000u) << "the host never showed the picture's background";
   EXPECT_EQ(corner >> 24, 0xFFu) << "drawn pixels are transparent to a compositor";
   EXPECT_TRUE(preview.Running()) << DescribeStatus(preview.WaitExit(0));

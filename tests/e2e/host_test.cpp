@@ -5,19 +5,17 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace {
 
 using e2e::DescribeStatus;
 using e2e::SaverSession;
-using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;  // the host windows' own background
 
@@ -56,14 +54,14 @@ RedCount CountRed(SaverSession& s, const std::vector<Area>& areas) {
 
 // Waits until every area is mostly red; the last count.
 RedCount WaitForRedIn(SaverSession& s, const std::vector<Area>& areas) {
-  const auto end = Clock::now() + std::chrono::milliseconds(e2e::kShowMs);
-  for (;;) {
-    RedCount c = CountRed(s, areas);
+  RedCount c;
+  e2e::WaitUntil(e2e::kShowMs, [&] {
+    c = CountRed(s, areas);
     bool all = true;
     for (std::size_t i = 0; i < areas.size(); ++i) all = all && c.inside[i] > areas[i].width * areas[i].height / 2;
-    if (all || Clock::now() >= end) return c;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+    return all;
+  });
+  return c;
 }
 
 bool ExitedWith(const std::optional<int>& status, int code) {

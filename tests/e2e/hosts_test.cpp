@@ -5,15 +5,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "tests/e2e/support/Installation.h"
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ using e2e::ChildProcess;
 using e2e::DescribeStatus;
 using e2e::Installation;
 using e2e::ReadFile;
-using Clock = std::chrono::steady_clock;
 
 // A generous limit for what a host and the show do within a few ticks on a loaded machine.
 constexpr int kWaitMs = 20000;
@@ -72,23 +70,13 @@ Colours Count(e2e::XClient& client, int x, int y, int width, int height) {
 
 // Waits until the rectangle shows the kite: its background and ink, and no other colour.
 bool WaitForKite(e2e::XClient& client, int x, int y, int width, int height, Colours& seen) {
-  const auto end = Clock::now() + std::chrono::milliseconds(kWaitMs);
-  do {
-    seen = Count(client, x, y, width, height);
-    if (seen.green > 0 && seen.red > seen.green + seen.blend && seen.other == 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (Clock::now() < end);
-  return false;
-}
-
-template <typename Pred>
-bool WaitUntil(Pred pred, int timeoutMs = kWaitMs) {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!pred()) {
-    if (Clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+  return e2e::WaitUntil(
+      kWaitMs,
+      [&] {
+        seen = Count(client, x, y, width, height);
+        return seen.green > 0 && seen.red > seen.green + seen.blend && seen.other == 0;
+      },
+      20);
 }
 
 std::vector<std::string> SanitizerOptions() {
@@ -141,11 +129,12 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackWithTheCommonOptionsAndStoppingItIsANo
   ChildProcess daemon(e2e::AsUnprivileged({"xscreensaver", "-no-splash", "-verbose"}), env, daemonLog);
   const std::vector<std::string> commandEnv{"DISPLAY=" + server.Display(), "PATH=/usr/bin:/bin", "HOME=" + home.Path()};
   // The command fails until the daemon has announced itself on the display.
-  ASSERT_TRUE(WaitUntil([&] { return e2e::RunTool({"xscreensaver-command", "-activate"}, commandEnv) == 0; }))
+  ASSERT_TRUE(
+      e2e::WaitUntil(kWaitMs, [&] { return e2e::RunTool({"xscreensaver-command", "-activate"}, commandEnv) == 0; }))
       << ReadFile(daemonLog);
 
   std::vector<pid_t> hacks;
-  ASSERT_TRUE(WaitUntil([&] { return !(hacks = e2e::ProcessesOf(inst.Path("bin/gravnel"))).empty(); }))
+  ASSERT_TRUE(e2e::WaitUntil(kWaitMs, [&] { return !(hacks = e2e::ProcessesOf(inst.Path("bin/gravnel"))).empty(); }))
       << "the daemon did not start the hack:\n" << ReadFile(daemonLog);
   ASSERT_EQ(hacks.size(), 1u);
   const pid_t pid = hacks[0];
@@ -171,11 +160,11 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackWithTheCommonOptionsAndStoppingItIsANo
   // it ended, then starts it anew.
   ASSERT_EQ(e2e::RunTool({"xscreensaver-command", "-select", "1"}, commandEnv), 0);
   const std::string ended = "child pid " + std::to_string(pid) + " (" + hack + ") exited";
-  EXPECT_TRUE(WaitUntil([&] { return ReadFile(daemonLog).find(ended) != std::string::npos; }))
+  EXPECT_TRUE(e2e::WaitUntil(kWaitMs, [&] { return ReadFile(daemonLog).find(ended) != std::string::npos; }))
       << "the daemon never reported the end of " << pid << ":\n" << ReadFile(daemonLog);
   EXPECT_NE(ReadFile(daemonLog).find(ended + " normally with SIGTERM"), std::string::npos)
       << "the hack did not die of SIGTERM, which the daemon counts as abnormal:\n" << ReadFile(daemonLog);
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(e2e::WaitUntil(kWaitMs, [&] {
     hacks = e2e::ProcessesOf(inst.Path("bin/gravnel"));
     return hacks.size() == 1 && hacks[0] != pid;
   })) << "the daemon did not start the hack again:\n" << ReadFile(daemonLog);
@@ -183,7 +172,7 @@ TEST(E2eXScreenSaver, TheDaemonRunsTheHackWithTheCommonOptionsAndStoppingItIsANo
       << Describe(seen) << " after the restart\n" << ReadFile(daemonLog);
 
   ASSERT_EQ(e2e::RunTool({"xscreensaver-command", "-deactivate"}, commandEnv), 0);
-  EXPECT_TRUE(WaitUntil([&] { return e2e::ProcessesOf(inst.Path("bin/gravnel")).empty(); }))
+  EXPECT_TRUE(e2e::WaitUntil(kWaitMs, [&] { return e2e::ProcessesOf(inst.Path("bin/gravnel")).empty(); }))
       << "the hack still runs after the daemon deactivated\n" << ReadFile(daemonLog);
   daemon.Signal(SIGTERM);
   daemon.WaitExit(kWaitMs);
@@ -228,7 +217,7 @@ TEST_P(E2eXsecurelockModule, DrawsIntoTheHandedWindowOnlyAndTakesTheLockersSigna
             std::filesystem::canonical(inst.Path("bin/gravnel")));
 
   if (c.signal == SIGUSR1) {
-    ASSERT_TRUE(WaitUntil([&] { return Count(s.Client(), 10, 10, 200, 150).other == 200 * 150; }))
+    ASSERT_TRUE(e2e::WaitUntil(kWaitMs, [&] { return Count(s.Client(), 10, 10, 200, 150).other == 200 * 150; }))
         << "the second picture never came; " << DescribeStatus(module.WaitExit(0)) << "\n" << ReadFile(log);
     ASSERT_EQ(s.Client().Capture(100, 80, 1, 1)[0], kBlue);
     module.Signal(SIGUSR1);

@@ -13,9 +13,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace {
 
@@ -26,15 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 long long MsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!pred()) {
-    if (Clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
 }
 
 // Another client can take the keyboard and the pointer: the show left no grab behind.
@@ -134,7 +125,7 @@ TEST_P(E2eDescriptors, TheShowDrawsAndEndsWhateverItsStandardErrorIs) {
   Prepare(c.stdio, d);
   if (HasFatalFailure()) return;
   auto saver = s.Start({"/S"}, {}, d.stdio);
-  ASSERT_TRUE(WaitUntil([&] { return s.Client().Capture(160, 120, 1, 1)[0] == e2e::kRedShowPixel; }, e2e::kShowMs))
+  ASSERT_TRUE(e2e::WaitUntil(e2e::kShowMs, [&] { return s.Client().Capture(160, 120, 1, 1)[0] == e2e::kRedShowPixel; }))
       << "the picture never showed; " << DescribeStatus(saver.WaitExit(0));
   const auto sent = Clock::now();
   if (c.bySigterm) saver.Signal(SIGTERM);
@@ -191,7 +182,7 @@ TEST_P(E2eSlowShow, AKeyEndsItWhileItDraws) {
   auto saver = s.Start({"/S"});
   ASSERT_TRUE(s.WaitForMappedWindowOf(saver));
   const long tick = sysconf(_SC_CLK_TCK);
-  ASSERT_TRUE(WaitUntil([&] { return CpuTicks(saver.Pid()) >= tick; }, 60000))
+  ASSERT_TRUE(e2e::WaitUntil(60000, [&] { return CpuTicks(saver.Pid()) >= tick; }))
       << "the show never got busy; " << DescribeStatus(saver.WaitExit(0));
   const auto sent = Clock::now();
   ASSERT_EQ(s.Xdotool({"key", "a"}), 0);
@@ -233,7 +224,7 @@ TEST(E2eScreens, AServerWithoutRandrShowsAndEndsCleanly) {
   SaverSession s(320, 240, {"-extension", "RANDR"});
   s.WriteRedShow();
   auto saver = s.Start({"/S"});
-  ASSERT_TRUE(WaitUntil([&] { return s.Client().Capture(160, 120, 1, 1)[0] == e2e::kRedShowPixel; }, e2e::kShowMs))
+  ASSERT_TRUE(e2e::WaitUntil(e2e::kShowMs, [&] { return s.Client().Capture(160, 120, 1, 1)[0] == e2e::kRedShowPixel; }))
       << "the picture never showed; " << DescribeStatus(saver.WaitExit(0)) << "; " << s.ProgramLog();
   ASSERT_EQ(s.Xdotool({"key", "a"}), 0);
   const auto status = saver.WaitExit(e2e::kExitMs);

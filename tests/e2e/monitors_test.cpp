@@ -4,16 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <chrono>
-#include <thread>
-
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace {
 
 using e2e::DescribeStatus;
 using e2e::SaverSession;
-using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kBlack = 0x000000;
 
@@ -38,14 +35,10 @@ protected:
 
   // Waits until the primary monitor shows the picture and the other is black all over.
   bool WaitForTheShow() {
-    const auto end = Clock::now() + std::chrono::milliseconds(e2e::kShowMs);
-    while (Clock::now() < end) {
-      if (s.Client().Capture(kPrimary.x + 5, 5, 1, 1)[0] == e2e::kRedShowPixel &&
-          s.Client().Capture(5, 5, 1, 1)[0] == kBlack)
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return e2e::WaitUntil(e2e::kShowMs, [&] {
+      return s.Client().Capture(kPrimary.x + 5, 5, 1, 1)[0] == e2e::kRedShowPixel &&
+             s.Client().Capture(5, 5, 1, 1)[0] == kBlack;
+    });
   }
 
   SaverSession s;
@@ -126,9 +119,7 @@ TEST(TwoMonitorsNoPrimary, ThePictureOnOneMonitorWholeTheOtherBlack) {
   ASSERT_TRUE(s.Client().SetMonitor("left", kOther.x, kOther.y, kOther.width, kOther.height, false, false));
   auto saver = s.Start({"/S"});
   const auto isRed = [&](int x, int y) { return s.Client().Capture(x, y, 1, 1)[0] == e2e::kRedShowPixel; };
-  const auto end = Clock::now() + std::chrono::milliseconds(e2e::kShowMs);
-  while (Clock::now() < end && !isRed(kPrimary.x + 5, 5) && !isRed(5, 5))
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  e2e::WaitUntil(e2e::kShowMs, [&] { return isRed(kPrimary.x + 5, 5) || isRed(5, 5); });
   const bool onRight = isRed(kPrimary.x + 5, 5);
   ASSERT_TRUE(onRight || isRed(5, 5)) << "no picture on either monitor; " << DescribeStatus(saver.WaitExit(0));
   const Rect holder = onRight ? kPrimary : kOther, other = onRight ? kOther : kPrimary;

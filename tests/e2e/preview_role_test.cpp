@@ -13,6 +13,7 @@
 #include "framework/drivers/x11/X11WindowDriver.h"
 #include "framework/wnd/WindowConstants.h"
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 #include "tests/e2e/support/XvfbServer.h"
 
 namespace {
@@ -107,11 +108,13 @@ TEST(E2ePreviewRace, FiftyPreviewsTenMillisecondsApartLeaveExactlyTheLast) {
     previews.push_back(s.Start({"/P", std::to_string(host)}));
   }
   // One limit for all of them, so that a failing run still ends inside the test's time.
-  int stillRunning = 0, waited = 0;
+  e2e::WaitUntil(kExitMs, [&] {
+    return std::none_of(previews.begin(), previews.end() - 1, [](e2e::ChildProcess& p) { return p.Running(); });
+  });
+  int stillRunning = 0;
   std::string running;
   for (std::size_t i = 0; i + 1 < previews.size(); ++i) {
-    const auto status = previews[i].WaitExit(std::max(0, kExitMs - waited));
-    if (!status) waited = kExitMs;
+    const auto status = previews[i].WaitExit(0);
     if (!status) ++stillRunning, running += " " + std::to_string(i);
     EXPECT_TRUE(!status || (WIFEXITED(*status) && WEXITSTATUS(*status) == 0))
         << "preview " << i << ": " << DescribeStatus(status);

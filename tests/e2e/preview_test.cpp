@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ TEST(E2ePreview, AHostThatDoesNotExistDoesNotCrashIt) {
     auto preview = s.Start({"/P", bogus});
     const int seen = ticks.Count();
     std::optional<int> status;
-    for (int waited = 0; waited < kExitMs && !status && ticks.Count() < seen + 3; waited += 10)
-      status = preview.WaitExit(10);
+    e2e::WaitUntil(kExitMs, [&] { return (status = preview.WaitExit(0)) || ticks.Count() >= seen + 3; });
     EXPECT_TRUE(status || ticks.Count() >= seen + 3) << bogus << ": neither ended nor ticked";
     EXPECT_TRUE(!status || WIFEXITED(*status)) << bogus << ": " << DescribeStatus(status);
     if (status) continue;

@@ -2,13 +2,13 @@
 // the controls (with an empty list too), and a long value set into an edit is shown whole.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace {
 
@@ -84,24 +84,27 @@ INSTANTIATE_TEST_SUITE_P(List, E2eSettingsTab, ::testing::Values(false, true),
 int SelectedWidth(SaverSession& s, const e2e::WindowInfo& w) {
   const int x0 = static_cast<int>(35 / kDialogCx * w.width), x1 = static_cast<int>(90 / kDialogCx * w.width);
   const int y0 = static_cast<int>(210 / kDialogCy * w.height), y1 = static_cast<int>(222 / kDialogCy * w.height);
-  int best = 0;
+  int best = 0, same = 0;
   // Mapped comes before painted: wait until the highlight is drawn and stays the same.
-  for (int waited = 0, same = 0; waited < 5000 && same < 3; waited += 50) {
-    const auto px = s.Client().Capture(w.x + x0, w.y + y0, x1 - x0, y1 - y0);
-    int columns = 0;
-    for (int x = 0; x < x1 - x0; ++x) {
-      bool blue = false;
-      for (int y = 0; y < y1 - y0 && !blue; ++y) {
-        const std::uint32_t c = px[static_cast<std::size_t>(y) * static_cast<std::size_t>(x1 - x0) + x];
-        const int r = static_cast<int>(c >> 16 & 0xFF), b = static_cast<int>(c & 0xFF);
-        blue = b > 150 && b > r + 80;
-      }
-      columns += blue;
-    }
-    same = columns > 0 && columns == best ? same + 1 : 0;
-    best = columns;
-    usleep(50 * 1000);
-  }
+  e2e::WaitUntil(
+      5000,
+      [&] {
+        const auto px = s.Client().Capture(w.x + x0, w.y + y0, x1 - x0, y1 - y0);
+        int columns = 0;
+        for (int x = 0; x < x1 - x0; ++x) {
+          bool blue = false;
+          for (int y = 0; y < y1 - y0 && !blue; ++y) {
+            const std::uint32_t c = px[static_cast<std::size_t>(y) * static_cast<std::size_t>(x1 - x0) + x];
+            const int r = static_cast<int>(c >> 16 & 0xFF), b = static_cast<int>(c & 0xFF);
+            blue = b > 150 && b > r + 80;
+          }
+          columns += blue;
+        }
+        same = columns > 0 && columns == best ? same + 1 : 0;
+        best = columns;
+        return same >= 3;
+      },
+      50);
   return best;
 }
 

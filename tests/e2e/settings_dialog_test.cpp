@@ -2,38 +2,25 @@
 // that changes a check box and an edit, Enter that saves, Escape that leaves the file alone.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
+#include "tests/e2e/settings_dialog_files.h"
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace {
 
 using e2e::DescribeStatus;
 using e2e::SaverSession;
 
-constexpr const char* kTitle = "Pictalune Version2.2";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-// Every key, in the order the dialog writes them, so a save changes values in place.
-std::string Settings(const std::string& filez, const std::string& random, const std::string& zoomLevel) {
-  return "[General]\nFilez=" + filez + "\nRandom=" + random +
-         "\nMaximize=False\nShrink=True\nZoomEffect=True\nZooming=True\nZoomLevel=" + zoomLevel +
-         "\nFixedTime=False\nFixedTimeCount=50\nMargin=False\nTopMargin=16\nLeftMargin=16\nBottomMargin=16\n"
-         "RightMargin=16\n";
-}
+using settings_dialog::kTitle;
+using settings_dialog::ReadFile;
+using settings_dialog::Settings;
+using settings_dialog::WriteFile;
 
 // Writes the window's pixels as a binary PPM, which the project's README shows as a PNG.
 void SavePpm(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
@@ -98,11 +85,14 @@ TEST_F(E2eSettingsDialog, ShowsTheDialogCentredAndEnterSavesTheKeyboardsChanges)
   // Mapped comes before painted: the capture waits until the controls are drawn.
   std::vector<std::uint32_t> pixels;
   std::set<std::uint32_t> colours;
-  for (int waited = 0; waited < 5000 && colours.size() <= 10; waited += 50) {
-    if (waited > 0) usleep(50 * 1000);
-    pixels = s.Client().Capture(w.x, w.y, w.width, w.height);
-    colours = std::set<std::uint32_t>(pixels.begin(), pixels.end());
-  }
+  e2e::WaitUntil(
+      5000,
+      [&] {
+        pixels = s.Client().Capture(w.x, w.y, w.width, w.height);
+        colours = std::set<std::uint32_t>(pixels.begin(), pixels.end());
+        return colours.size() > 10;
+      },
+      50);
   ASSERT_EQ(pixels.size(), static_cast<size_t>(w.width) * static_cast<size_t>(w.height));
   EXPECT_GT(colours.size(), 10u) << "a drawn dialog, not an empty window";
 #ifdef GRAVNEL_E2E_OUTPUT_DIR
@@ -136,11 +126,14 @@ TEST_F(E2eSettingsDialog, AddTakesAFileFromGtksChooserToTheTopOfTheList) {
   const auto within = [](const e2e::WindowInfo& i) {
     return i.x >= 0 && i.y >= 0 && i.x + i.width <= 1024 && i.y + i.height <= 768;
   };
-  for (int waited = 0; waited < 10000 && !within(*chooser); waited += 50) {
-    usleep(50 * 1000);
-    for (const e2e::WindowInfo& i : s.Client().WindowsOf(p.Pid()))
-      if (i.id == chooser->id) chooser = i;
-  }
+  e2e::WaitUntil(
+      10000,
+      [&] {
+        for (const e2e::WindowInfo& i : s.Client().WindowsOf(p.Pid()))
+          if (i.id == chooser->id) chooser = i;
+        return within(*chooser);
+      },
+      50);
   EXPECT_LE(chooser->x + chooser->width, 1024);
   EXPECT_LE(chooser->y + chooser->height, 768);
   EXPECT_GE(chooser->x, 0);
@@ -151,13 +144,14 @@ TEST_F(E2eSettingsDialog, AddTakesAFileFromGtksChooserToTheTopOfTheList) {
   ASSERT_EQ(s.Xdotool({"key", "Return"}), 0);
   // The keys below are meant for the settings dialog: typing them while the chooser is still up
   // would send them astray, so its going is a condition, not a hope.
-  bool chooserGone = false;
-  for (int waited = 0; waited < 10000 && !chooserGone; waited += 50) {
-    const auto windows = s.Client().WindowsOf(p.Pid());
-    chooserGone = std::none_of(windows.begin(), windows.end(),
-                               [](const e2e::WindowInfo& i) { return i.title == "Open" && i.mapped; });
-    if (!chooserGone) usleep(50 * 1000);
-  }
+  const bool chooserGone = e2e::WaitUntil(
+      10000,
+      [&] {
+        const auto windows = s.Client().WindowsOf(p.Pid());
+        return std::none_of(windows.begin(), windows.end(),
+                            [](const e2e::WindowInfo& i) { return i.title == "Open" && i.mapped; });
+      },
+      50);
   ASSERT_TRUE(chooserGone) << "the file chooser is still open after Return" << Log();
   PointAt(w);
   // The focus is still on Add, where Enter would press Add again, as on the platform: back to

@@ -11,17 +11,15 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "tests/e2e/support/SaverSession.h"
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace {
 
 using e2e::DescribeStatus;
 using e2e::SaverSession;
-using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kRed = 0xFF0000;    // "BackColor=0000FF": the file's values are 0x00BBGGRR
 constexpr std::uint32_t kGreen = 0x00FF00;  // "ForeColor=00FF00"
@@ -77,12 +75,7 @@ constexpr int kShowMs = 10000;
 
 // Waits until the pixel at (x, y) has the colour; false when it has not after timeoutMs.
 bool WaitForPixel(SaverSession& s, int x, int y, std::uint32_t colour, int timeoutMs = kShowMs) {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (Clock::now() < end) {
-    if (s.Client().Capture(x, y, 1, 1)[0] == colour) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
+  return e2e::WaitUntil(timeoutMs, [&] { return s.Client().Capture(x, y, 1, 1)[0] == colour; }, 5);
 }
 
 // Both ways of presenting: shared memory where the server has it, else XPutImage.
@@ -159,12 +152,14 @@ INSTANTIATE_TEST_SUITE_P(SharedMemoryAndPlain, E2eShowPresenting,
 // (the window's black before the first picture is not one of them).
 std::vector<std::uint32_t> ColoursSeen(SaverSession& s, int x, int y, std::size_t count, int timeoutMs) {
   std::vector<std::uint32_t> seen;
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (seen.size() < count && Clock::now() < end) {
-    const std::uint32_t px = s.Client().Capture(x, y, 1, 1)[0];
-    if (px != 0 && (seen.empty() || seen.back() != px)) seen.push_back(px);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  e2e::WaitUntil(
+      timeoutMs,
+      [&] {
+        const std::uint32_t px = s.Client().Capture(x, y, 1, 1)[0];
+        if (px != 0 && (seen.empty() || seen.back() != px)) seen.push_back(px);
+        return seen.size() >= count;
+      },
+      5);
   return seen;
 }
 

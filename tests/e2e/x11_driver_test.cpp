@@ -12,6 +12,7 @@
 #include "framework/wnd/VirtualKeys.h"
 #include "framework/wnd/WindowConstants.h"
 #include "tests/e2e/support/XClient.h"
+#include "tests/e2e/support/WaitUntil.h"
 #include "tests/e2e/support/XvfbServer.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST_F(X11DriverTest, CloseRequestOnlyToWindowsThatTakeIt) {
   EXPECT_TRUE(driver->PostCloseToForeignWindow(takes));
   EXPECT_FALSE(driver->PostCloseToForeignWindow(refuses));
   EXPECT_FALSE(driver->PostCloseToForeignWindow(0x7ffff0));  // no such window
-  for (int i = 0; i < 1000 && client.CloseRequestsReceived() == 0; ++i) usleep(10000);
+  e2e::WaitUntil(10000, [&] { return client.CloseRequestsReceived() != 0; });
   EXPECT_EQ(client.CloseRequestsReceived(), 1);
 }
 

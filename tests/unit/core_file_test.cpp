@@ -14,7 +14,7 @@ TEST(CFileTest, OpensAReadableFileAndGivesItsTitle) {
   std::string path = tmp.Write("pictures/cats.txt", "x\n");
   CFile file;
   ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
-  EXPECT_EQ(file.GetFileTitle(), "cats.txt");
+  EXPECT_EQ(file.GetDisplayName(), "cats.txt");
   EXPECT_EQ(file.GetFilePath(), CString(path.c_str()));
   EXPECT_EQ(file.GetLength(), 2u);
   file.Close();
@@ -40,7 +40,7 @@ TEST(CFileTest, TitleIsTheNameAsCodePage932Text) {
     std::string path = tmp.Write(std::string("titles/") + c.name, "x\n");
     CFile file;
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead)) << c.name;
-    EXPECT_EQ(file.GetFileTitle(), c.title) << c.name;
+    EXPECT_EQ(file.GetDisplayName(), c.title) << c.name;
     EXPECT_EQ(file.GetFilePath(), CString(path.c_str())) << "the path stays the file system's bytes";
   }
 }
@@ -52,7 +52,7 @@ TEST(CFileTest, TitleOfANameWithoutDirectoryIsTheName) {
   ASSERT_EQ(::chdir(tmp.Path().c_str()), 0);
   CFile file;
   EXPECT_TRUE(file.Open("plain.txt", CFile::modeRead));
-  EXPECT_EQ(file.GetFileTitle(), "plain.txt");
+  EXPECT_EQ(file.GetDisplayName(), "plain.txt");
   ASSERT_EQ(::chdir(cwd.c_str()), 0);
 }
 

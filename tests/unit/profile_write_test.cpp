@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "framework/core/PrivateProfile.h"
@@ -108,7 +112,7 @@ TEST(ProfileWriteTest, InterruptedWriteLeavesTheOldFileIntact) {
     seenTemp = temp;
     return false;  // the process ends here
   };
-  EXPECT_FALSE(fw::WriteProfileString("General", "ZoomLevel", "250", "Gravnel.ini", &stopBeforeRename));
+  EXPECT_FALSE(fw::WriteProfileEntry("General", "ZoomLevel", "250", "Gravnel.ini", &stopBeforeRename));
 
   // The new content was complete in the temporary file, but the user's file is the old one.
   ASSERT_FALSE(seenTemp.empty());
@@ -220,6 +224,67 @@ TEST(ProfileBatchTest, NewFileUnreadableFileAndNothingToDo) {
   fw::ProfileWriteBatch batch("Dir.ini");
   EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", "Dir.ini"));
   EXPECT_FALSE(batch.Commit());
+}
+
+// A write that fails leaves errno saying why, for the message that names the reason; a batch keeps
+// the reason of its failed read for its Commit.
+TEST(ProfileWriteTest, EveryFailedWriteLeavesItsReason) {
+  CoreTempDir tmp;
+  tmp.Write("config/Lines.ini", "[S]\nk=1\n");
+  std::filesystem::create_directories(tmp.ConfigDir() + "/Dir.ini");
+  struct Case {
+    const char* name;
+    std::function<BOOL()> write;
+    int reason;
+  };
+  const Case cases[] = {
+      {"a line feed in the value", [] { return WritePrivateProfileStringA("S", "k", "a\nb", "Lines.ini"); }, EINVAL},
+      {"a line feed, in a batch",
+       [] {
+         fw::ProfileWriteBatch batch("Lines.ini");
+         return WritePrivateProfileStringA("S", "k", "a\rb", "Lines.ini");
+       },
+       EINVAL},
+      {"a folder in the file's place", [] { return WritePrivateProfileStringA("S", "k", "v", "Dir.ini"); }, EISDIR},
+      {"a folder, at a batch's commit",
+       [] {
+         fw::ProfileWriteBatch batch("Dir.ini");
+         WritePrivateProfileStringA("S", "k", "v", "Dir.ini");
+         errno = 0;
+         return batch.Commit();
+       },
+       EISDIR},
+      {"a configuration folder that cannot be made",
+       [&tmp] {
+         const std::string file = tmp.Write("plain", "");
+         ::setenv("XDG_CONFIG_HOME", (file + "/config").c_str(), 1);
+         const BOOL ok = WritePrivateProfileStringA("S", "k", "v", "New.ini");
+         ::setenv("XDG_CONFIG_HOME", tmp.ConfigDir().c_str(), 1);
+         return ok;
+       },
+       ENOTDIR},
+  };
+  for (const Case& c : cases) {
+    errno = 0;
+    EXPECT_FALSE(c.write()) << c.name;
+    EXPECT_EQ(errno, c.reason) << c.name;
+    errno = c.reason;
+    EXPECT_EQ(fw::ProfileErrorText().Str(), std::strerror(c.reason)) << c.name;
+  }
+  EXPECT_EQ(CoreTempDir::Read(tmp.ConfigDir() + "/Lines.ini"), "[S]\nk=1\n");
+  EXPECT_EQ(fw::ProfileLocation("Lines.ini").Str(), tmp.ConfigDir() + "/Lines.ini");
+}
+
+TEST(ProfileBatchTest, DiscardedWritesNeverReachTheFile) {
+  CoreTempDir tmp;
+  const std::string path = tmp.Write("config/Gravnel.ini", "[S]\nk=1\n");
+  {
+    fw::ProfileWriteBatch batch("Gravnel.ini");
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "2", "Gravnel.ini"));
+    batch.Discard();
+    EXPECT_EQ(GetValue("S", "k", "Gravnel.ini"), "1") << "reads see the file again";
+  }
+  EXPECT_EQ(CoreTempDir::Read(path), "[S]\nk=1\n");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Reading the settings file: defaults, the text forms, the "Filez" split and its buffer size.
+// Reading the settings file: defaults, the text forms, the "Filez" split, values of any length.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -96,18 +96,35 @@ TEST(LoadSettingsTest, FilezSplitRules) {
   }
 }
 
-TEST(LoadSettingsTest, FilezLongerThanTheBufferLosesTheCutEntry) {
+// The first buffer is the platform's 32 KB; a value that fills it is read again with more room,
+// so a list of any length comes back whole, and so does any other key.
+TEST(LoadSettingsTest, AValueOfAnyLengthIsReadWhole) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    std::string tail;  // after the last ';': not an entry
+  };
+  std::vector<std::string> many;
+  for (int i = 0; i < 5000; ++i) many.push_back("/pictures/" + std::to_string(100000 + i) + "-a-rather-long-name.txt");
+  const Case cases[] = {
+      {"three past the first buffer", {std::string(12000, 'a'), std::string(12000, 'b'), std::string(12000, 'c')}, ""},
+      {"one byte short of the buffer", {std::string(0x7FFF - 2, 'f')}, ""},
+      {"exactly filling it", {std::string(0x7FFF - 1, 'f')}, ""},
+      {"one byte past it", {std::string(0x7FFF, 'g')}, ""},
+      {"twice the buffer exactly", {std::string(0xFFFF - 1, 'h')}, ""},
+      {"5000 entries", many, ""},
+      {"a tail after the last ';' past the buffer", {std::string(20000, 'i')}, std::string(20000, 'j')},
+  };
   CoreTempDir tmp;
-  std::string a(12000, 'a'), b(12000, 'b'), c(12000, 'c');
-  SaverSettings s = LoadFrom(tmp, "[General]\nFilez=" + a + ";" + b + ";" + c + ";\n");
-  EXPECT_EQ(Files(s), (std::vector<std::string>{a, b}));
-  // One byte short of the buffer still fits whole, with its ";".
-  std::string fits(0x7FFF - 1, 'f');
-  s = LoadFrom(tmp, "[General]\nFilez=" + fits + ";\n");
-  EXPECT_EQ(Files(s), (std::vector<std::string>{fits}));
-  std::string cut(0x7FFF, 'g');
-  s = LoadFrom(tmp, "[General]\nFilez=" + cut + ";\n");
-  EXPECT_TRUE(Files(s).empty());
+  for (const Case& c : cases) {
+    std::string filez;
+    for (const std::string& f : c.files) filez += f + ";";
+    const SaverSettings s = LoadFrom(tmp, "[General]\nFilez=" + filez + c.tail + "\nRandom=True\n");
+    EXPECT_EQ(Files(s), c.files) << c.name;
+    EXPECT_EQ(s.random, TRUE) << c.name << ": the keys after it are read too";
+  }
+  const SaverSettings s = LoadFrom(tmp, "[General]\nZoomLevel=" + std::string(40000, '0') + "42\n");
+  EXPECT_EQ(s.zoomLevel, 42) << "a number's digits past the first buffer";
 }
 
 TEST(LoadSettingsTest, NumbersAsStrtolReadsThemWithoutRangeCheck) {

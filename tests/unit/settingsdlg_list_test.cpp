@@ -157,27 +157,77 @@ TEST_F(SettingsListTest, ASelectionChangeToNoneClearsTheSelection) {
   });
 }
 
-// A picture whose file name holds a line feed opens and stays in the list, but the settings file
-// cannot hold it in its one-line "Filez": OK keeps the stored list whole rather than split it,
-// and still writes the other keys.
-TEST_F(SettingsListTest, AFileNameWithALineFeedDoesNotSplitTheStoredList) {
-  const std::string odd = Picture("two\nRandom=True.txt");
-  const std::string stored = Ini();
-  Choose({odd});
+// A name holding the list's separator or a line end would come back as other names, or take the
+// whole list with it: Add refuses it with a message naming it, and adds the rest in their order.
+// The refused files exist and open, so it is Add that keeps them out, not the refresh.
+TEST_F(SettingsListTest, AddRefusesNamesTheListCannotHoldAndAddsTheRest) {
+  const std::string good1 = Picture("good1.txt"), good2 = Picture("good2.txt");
+  const std::string semicolon = Picture("cats;dogs.txt"), lineFeed = Picture("two\nRandom=True.txt"),
+                    carriageReturn = Picture("cr\r.txt");
+  const std::string dir = tmp.Path() + "/pics/";
+  struct Case {
+    const char* name;
+    std::vector<std::string> chosen;
+    std::vector<std::string> added;     // after the selected second entry, in this order
+    std::vector<std::string> refused;   // as the message shows them
+  };
+  const Case cases[] = {
+      {"a ';' among good names", {good1, semicolon, good2}, {good1, good2}, {dir + "cats;dogs.txt"}},
+      {"a line feed and a carriage return",
+       {lineFeed, good1, carriageReturn},
+       {good1},
+       {dir + "two\\x0ARandom=True.txt", dir + "cr\\x0D.txt"}},
+      {"nothing but names it cannot hold",
+       {semicolon, lineFeed},
+       {},
+       {dir + "cats;dogs.txt", dir + "two\\x0ARandom=True.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteIni("Filez=" + files[0] + ";" + files[1] + ";\n");
+    Choose(c.chosen);
+    dialogs.driver.ClearMessages();
+    const INT_PTR result = Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+      d.SelectRow(h, IDC_FILES, 0);
+      d.Click(h, IDC_ADD);
+      std::vector<std::string> want{files[0]};
+      want.insert(want.end(), c.added.begin(), c.added.end());
+      want.push_back(files[1]);
+      EXPECT_EQ(Strings(dlg.m_files), want);
+      EXPECT_EQ(dlg.m_nSel, static_cast<int>(c.added.size())) << "the last one added is selected";
+      ASSERT_EQ(d.Messages().size(), 1u);
+      const std::string text = d.Messages()[0].text.Str();
+      for (const std::string& name : c.refused) EXPECT_NE(text.find("\n" + name), std::string::npos) << text;
+      EXPECT_EQ(text.find('\r'), std::string::npos) << "a control byte is shown, not sent: " << text;
+      EXPECT_EQ(d.Messages()[0].owner, h);
+      d.PressEnter(h);
+    });
+    EXPECT_EQ(result, IDOK);
+    SaverSettings s;
+    LoadSettings(s);
+    std::vector<std::string> want{files[0]};
+    want.insert(want.end(), c.added.begin(), c.added.end());
+    want.push_back(files[1]);
+    EXPECT_EQ(Strings(s.files), want) << Ini();
+    EXPECT_EQ(s.random, FALSE) << "nothing of a name leaks into another key";
+  }
+}
+
+// Many refused names at once: the message lists the first ten and counts the others.
+TEST_F(SettingsListTest, ARefusalOfManyNamesCountsThoseNotListed) {
+  std::vector<std::string> chosen;
+  for (int i = 0; i < 25; ++i) chosen.push_back(Picture("n;" + std::to_string(i) + ".txt"));
+  Choose(chosen);
   Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
     d.Click(h, IDC_ADD);
-    EXPECT_EQ(dlg.m_files.GetSize(), 6);
-    d.Click(h, IDC_MAXIMIZE);
-    d.PressEnter(h);
+    EXPECT_EQ(dlg.m_files.GetSize(), 5);
+    ASSERT_EQ(d.Messages().size(), 1u);
+    const std::string text = d.Messages()[0].text.Str();
+    EXPECT_NE(text.find("/n;9.txt"), std::string::npos) << text;
+    EXPECT_EQ(text.find("/n;10.txt"), std::string::npos) << text;
+    EXPECT_NE(text.find("15 more"), std::string::npos) << text;
+    d.PressEscape(h);
   });
-  const std::string ini = Ini();
-  EXPECT_NE(ini.find(stored.substr(stored.find("Filez="))), std::string::npos) << ini;
-  EXPECT_NE(ini.find("Maximize=True\n"), std::string::npos) << ini;
-  EXPECT_NE(ini.find("Random=False\n"), std::string::npos) << ini;
-  SaverSettings s;
-  LoadSettings(s);
-  EXPECT_EQ(s.files.GetSize(), 5);
-  EXPECT_EQ(s.random, FALSE);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "framework/core/PrivateProfile.h"
+#include "settings/LoadSettings.h"
 #include "unit/settingsdlg_fixture.h"
 
 namespace {
@@ -268,4 +269,36 @@ TEST_F(SettingsDlgTest, OnlyMarginTakesAnIndeterminateBoxAsOn) {
   EXPECT_NE(ini.find("Maximize=False\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("FixedTime=False\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("Margin=True\n"), std::string::npos) << ini;
+}
+
+// A list far past the platform's 32 KB value buffer: OK writes every file, the dialog reopened
+// shows every one, and the show reads them in the same order; a second OK keeps them all.
+TEST_F(SettingsDlgTest, FiveThousandFilesGoThroughOkAndComeBackWholeInOrder) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 5000; ++i) paths.push_back(Picture("picture-" + std::to_string(10000 + i) + ".txt"));
+  // Several Adds, as one chooser selection holds at most 32 KB of names; each goes after the last.
+  for (std::size_t from = 0; from < paths.size(); from += 500) {
+    std::vector<CString> chunk;
+    for (std::size_t i = from; i < from + 500; ++i) chunk.emplace_back(paths[i].c_str());
+    dialogs.driver.QueueFileChoice(chunk);
+  }
+  Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+    for (int i = 0; i < 10; ++i) d.Click(h, IDC_ADD);
+    EXPECT_EQ(dlg.m_files.GetSize(), 5000);
+    d.PressEnter(h);
+  });
+  ASSERT_GT(Ini().size(), 0x8000u * 4);
+  for (int round = 0; round < 2; ++round) {
+    Run([&](CSettingsDlg& dlg, fw::HeadlessDialogDriver& d, fw::DialogHandle h) {
+      EXPECT_EQ(Strings(dlg.m_files), paths);
+      const std::vector<std::string> rows = Rows(d, h);
+      ASSERT_EQ(rows.size(), 5000u);
+      EXPECT_EQ(rows.front(), "picture-10000.txt");
+      EXPECT_EQ(rows.back(), "picture-14999.txt");
+      d.PressEnter(h);
+    });
+    SaverSettings show;
+    LoadSettings(show);
+    EXPECT_EQ(Strings(show.files), paths) << "round " << round;
+  }
 }

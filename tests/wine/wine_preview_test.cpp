@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <sstream>
-#include <thread>
 
+#include "tests/e2e/support/WaitUntil.h"
 #include "tests/wine/support/PictureCheck.h"
 #include "tests/wine/support/WineSession.h"
 
@@ -32,20 +31,22 @@ void WriteShow(WineSession& s, const std::string& extra) {
 // The windows titled "GravnelPreview" that the host program last reported, once `pred` holds.
 std::optional<std::vector<std::string>> WaitForPreviews(WineSession& s,
                                                         const std::function<bool(const std::vector<std::string>&)>& pred) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wine::kStartMs);
-  do {
-    std::istringstream in(s.Log("host"));
-    std::optional<std::vector<std::string>> last;
-    for (std::string line; std::getline(in, line);) {
-      if (in.eof() || line.rfind("previews", 0) != 0) continue;
-      std::istringstream words(line.substr(8));
-      last.emplace();
-      for (std::string w; words >> w;) last->push_back(w);
-    }
-    if (last && pred(*last)) return last;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (std::chrono::steady_clock::now() < end);
-  return std::nullopt;
+  std::optional<std::vector<std::string>> last;
+  const bool held = e2e::WaitUntil(
+      wine::kStartMs,
+      [&] {
+        std::istringstream in(s.Log("host"));
+        last.reset();
+        for (std::string line; std::getline(in, line);) {
+          if (in.eof() || line.rfind("previews", 0) != 0) continue;
+          std::istringstream words(line.substr(8));
+          last.emplace();
+          for (std::string w; words >> w;) last->push_back(w);
+        }
+        return last && pred(*last);
+      },
+      20);
+  return held ? last : std::nullopt;
 }
 
 TEST(WinePreview, ASecondPreviewEndsTheFirstAndAPreviewEndsWithItsHost) {

@@ -2,10 +2,9 @@
 // colours over the whole screen, and a key ends the saver.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
+#include "tests/e2e/support/WaitUntil.h"
 #include "tests/wine/support/PictureCheck.h"
 #include "tests/wine/support/WineSession.h"
 
@@ -50,12 +49,16 @@ TEST(WineSaver, PictureCentredInItsColoursOverTheScreenAndAKeyEndsIt) {
 
   const wine::Pixels expected = wine::ExpectedPicture(lines, kRed, 640, 480);
   std::string differences = "nothing captured";
-  for (int attempt = 0; attempt < 600 && !differences.empty(); ++attempt) {
-    const auto screen = s.Client().Capture(0, 0, 640, 480);
-    differences = wine::Differences(expected, wine::Pixels{640, 480, screen});
-    if (!differences.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (attempt == 599 || differences.empty()) wine::WritePpm(GRAVNEL_WINE_OUTPUT_DIR "/saver.ppm", screen, 640, 480);
-  }
+  std::vector<std::uint32_t> screen;
+  e2e::WaitUntil(
+      wine::kStartMs,
+      [&] {
+        screen = s.Client().Capture(0, 0, 640, 480);
+        differences = wine::Differences(expected, wine::Pixels{640, 480, screen});
+        return differences.empty();
+      },
+      50);
+  wine::WritePpm(GRAVNEL_WINE_OUTPUT_DIR "/saver.ppm", screen, 640, 480);
   EXPECT_EQ(differences, "") << "the screen is in " GRAVNEL_WINE_OUTPUT_DIR "/saver.ppm";
 
   ASSERT_TRUE(saver.Running()) << "the saver ended by itself: " << DescribeStatus(saver.WaitExit(0));

@@ -2,13 +2,12 @@
 // and OK (Return) writes the fourteen keys to Gravnel.ini in the Windows directory.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <cstdio>
 #include <map>
-#include <thread>
 
 #include "settings/SettingsKeys.h"
+#include "tests/e2e/support/WaitUntil.h"
 #include "tests/wine/support/PictureCheck.h"
 #include "tests/wine/support/WineSession.h"
 
@@ -86,16 +85,19 @@ TEST_P(WineSettingsDialog, ShowsJapaneseLabelsAndOkWritesTheFourteenKeys) {
   std::vector<bool> found(kLabels.size());
   std::vector<wine::Found> where(kLabels.size());
   std::vector<std::uint32_t> capture;
-  for (int attempt = 0; attempt < 300; ++attempt) {
-    capture = s.Client().Capture(window->x, window->y, window->width, window->height);
-    bool all = true;
-    for (std::size_t i = 0; i < kLabels.size(); ++i) {
-      found[i] = wine::FindPattern(wine::Pixels{window->width, window->height, capture}, patterns[i], ground, where[i]);
-      all = all && found[i] == kLabels[i].shown;
-    }
-    if (all) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  e2e::WaitUntil(
+      wine::kStartMs,
+      [&] {
+        capture = s.Client().Capture(window->x, window->y, window->width, window->height);
+        bool all = true;
+        for (std::size_t i = 0; i < kLabels.size(); ++i) {
+          found[i] =
+              wine::FindPattern(wine::Pixels{window->width, window->height, capture}, patterns[i], ground, where[i]);
+          all = all && found[i] == kLabels[i].shown;
+        }
+        return all;
+      },
+      100);
   const std::string shot = std::string(GRAVNEL_WINE_OUTPUT_DIR "/settings-dialog-") + c.name + ".ppm";
   wine::WritePpm(shot, capture, window->width, window->height);
   for (std::size_t i = 0; i < kLabels.size(); ++i)

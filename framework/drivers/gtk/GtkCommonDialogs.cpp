@@ -69,10 +69,34 @@ void KeepOnScreen(GtkWidget* chooser, gpointer) {
 // Ctrl or Shift click's extended selection.
 void TakeFocus(GtkWidget* window, gpointer) { gtk_window_present(GTK_WINDOW(window)); }
 
+gboolean NoteDestroyedOutside(GtkWidget*, GdkEvent*, gpointer run) {
+  static_cast<GtkDialogDriver::CommonRun*>(run)->destroyedOutside = true;
+  return FALSE;  // GTK destroys the widget, which ends the run
+}
+
+void NoteGone(GtkWidget*, gpointer run) { static_cast<GtkDialogDriver::CommonRun*>(run)->gone = true; }
+
 }  // namespace
 
+int GtkDialogDriver::RunCommonDialog(GtkWidget* window, CommonRun* run) {
+  // It goes with the dialog it is over, should another program destroy that one.
+  gtk_window_set_destroy_with_parent(GTK_WINDOW(window), TRUE);
+  g_signal_connect(window, "destroy-event", G_CALLBACK(NoteDestroyedOutside), run);
+  g_signal_connect(window, "destroy", G_CALLBACK(NoteGone), run);
+  // Held, so that a window GTK has destroyed meanwhile is still ours to let go.
+  g_object_ref(window);
+  return gtk_dialog_run(GTK_DIALOG(window));
+}
+
+void GtkDialogDriver::EndCommonDialog(GtkWidget* window, DialogHandle owner, const CommonRun& run) {
+  if (!run.gone) gtk_widget_destroy(window);
+  g_object_unref(window);
+  if (!run.destroyedOutside) return;
+  if (Dialog* dialog = Find(owner)) LoseDialog(*dialog, false);
+}
+
 int GtkDialogDriver::ShowMessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) {
-  if (!EnsureGtk()) return IDCANCEL;
+  if (!EnsureGtk() || OwnerLost(owner)) return IDCANCEL;
   GtkWindow* parent = OwnerWindow(owner);
   const GtkMessageType kind = (type & 0xF0) == MB_ICONEXCLAMATION ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO;
   GtkWidget* box = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
@@ -83,13 +107,15 @@ int GtkDialogDriver::ShowMessageBox(DialogHandle owner, const CString& text, con
   const bool parentShown = parent && gtk_widget_get_visible(GTK_WIDGET(parent));
   gtk_window_set_position(GTK_WINDOW(box), parentShown ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   g_signal_connect_after(box, "map", G_CALLBACK(TakeFocus), nullptr);
-  gtk_dialog_run(GTK_DIALOG(box));
-  gtk_widget_destroy(box);
-  return IDOK;
+  const DialogHandle ownerHandle = OwnerHandle(owner);
+  CommonRun run;
+  RunCommonDialog(box, &run);
+  EndCommonDialog(box, ownerHandle, run);
+  return run.gone ? IDCANCEL : IDOK;
 }
 
 bool GtkDialogDriver::GetOpenFileNames(DialogHandle owner, const FileOpenRequest& request, std::vector<CString>* paths) {
-  if (!EnsureGtk()) return false;
+  if (!EnsureGtk() || OwnerLost(owner)) return false;
   GtkWidget* chooser = gtk_file_chooser_dialog_new("Open", OwnerWindow(owner), GTK_FILE_CHOOSER_ACTION_OPEN,
                                                    "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
@@ -104,15 +130,17 @@ bool GtkDialogDriver::GetOpenFileNames(DialogHandle owner, const FileOpenRequest
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), cwd);
     g_free(cwd);
   }
+  const DialogHandle ownerHandle = OwnerHandle(owner);
+  CommonRun run;
   bool chosen = false;
-  if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+  if (RunCommonDialog(chooser, &run) == GTK_RESPONSE_ACCEPT && !run.gone) {
     // File names in the file system's own bytes: the settings file stores them as they are.
     GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(chooser));
     for (GSList* n = names; n; n = n->next) paths->emplace_back(static_cast<const char*>(n->data));
     g_slist_free_full(names, g_free);
     chosen = !paths->empty();
   }
-  gtk_widget_destroy(chooser);
+  EndCommonDialog(chooser, ownerHandle, run);
   return chosen;
 }
 

@@ -112,6 +112,15 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;
 }
 
+// GDK reports a top-level window that another program destroyed (XDestroyWindow, xdotool
+// windowclose) as this event; GTK then destroys the widget, and the modal loop waiting for the
+// dialog's end must not wait on for good.
+gboolean OnDestroyedOutside(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* dialog = static_cast<GtkDialogDriver::Dialog*>(data);
+  dialog->driver->LoseDialog(*dialog, true);
+  return FALSE;
+}
+
 void OnClicked(GtkButton*, gpointer data) {
   auto* control = static_cast<GtkDialogDriver::Control*>(data);
   if (control->dialog->quiet == 0) control->dialog->events->OnControlNotify(control->id, BN_CLICKED);
@@ -229,6 +238,7 @@ DialogHandle GtkDialogDriver::BuildDialog(const DialogTemplate& resource, Dialog
 
   g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), dialog.get());
   g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), dialog.get());
+  g_signal_connect(window, "destroy-event", G_CALLBACK(OnDestroyedOutside), dialog.get());
 
   const DialogHandle handle = m_next++;
   dialog->handle = handle;

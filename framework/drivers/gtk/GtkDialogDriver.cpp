@@ -30,7 +30,8 @@ private:
 }  // namespace
 
 GtkDialogDriver::~GtkDialogDriver() {
-  for (auto& [handle, dialog] : m_dialogs) gtk_widget_destroy(dialog->window);
+  for (auto& [handle, dialog] : m_dialogs)
+    if (dialog->window) gtk_widget_destroy(dialog->window);
 }
 
 bool GtkDialogDriver::EnsureGtk() {
@@ -40,6 +41,7 @@ bool GtkDialogDriver::EnsureGtk() {
     // configuration before GTK builds its font map from it.
     RegisterFontAliases();
     m_gtkReady = gtk_init_check(nullptr, nullptr);
+    if (m_gtkReady) LetForeignDestroyErrorsPass();
   }
   return m_gtkReady;
 }
@@ -51,15 +53,33 @@ GtkDialogDriver::Dialog* GtkDialogDriver::Find(DialogHandle handle) {
 
 GtkDialogDriver::Control* GtkDialogDriver::FindControl(DialogHandle handle, int id) {
   Dialog* dialog = Find(handle);
-  if (!dialog) return nullptr;
+  if (!dialog || dialog->lost) return nullptr;
   auto it = dialog->controls.find(id);
   return it == dialog->controls.end() ? nullptr : it->second.get();
 }
 
+DialogHandle GtkDialogDriver::OwnerHandle(DialogHandle owner) const {
+  return owner == 0 && !m_modal.empty() ? m_modal.back() : owner;
+}
+
+bool GtkDialogDriver::OwnerLost(DialogHandle owner) {
+  // Nothing may wait for the user over a dialog that is ending for want of a window.
+  const Dialog* dialog = Find(OwnerHandle(owner));
+  return dialog && dialog->lost;
+}
+
 GtkWindow* GtkDialogDriver::OwnerWindow(DialogHandle owner) {
-  if (owner == 0 && !m_modal.empty()) owner = m_modal.back();
-  Dialog* dialog = Find(owner);
-  return dialog ? GTK_WINDOW(dialog->window) : nullptr;
+  Dialog* dialog = Find(OwnerHandle(owner));
+  return dialog && dialog->window ? GTK_WINDOW(dialog->window) : nullptr;
+}
+
+void GtkDialogDriver::LoseDialog(Dialog& dialog, bool windowDestroyed) {
+  if (windowDestroyed) dialog.window = nullptr;
+  if (dialog.lost) return;
+  dialog.lost = true;
+  // What GTK signals while it takes the widgets down is not the user's doing.
+  ++dialog.quiet;
+  dialog.events->OnWindowLost();
 }
 
 void GtkDialogDriver::DeliverNotify(DialogHandle handle, int id, UINT code) {
@@ -70,7 +90,7 @@ void GtkDialogDriver::DeliverNotify(DialogHandle handle, int id, UINT code) {
 int GtkDialogDriver::RunModal(DialogHandle handle) {
   Dialog* dialog = Find(handle);
   if (!dialog) return -1;
-  if (dialog->ended) return dialog->result;
+  if (dialog->ended || dialog->lost) return dialog->result;
   for (auto& [id, control] : dialog->controls)
     if (control->kind == DialogItemKind::ListBox) FinishRebuild(*control);
   gtk_widget_realize(dialog->window);
@@ -90,9 +110,11 @@ int GtkDialogDriver::RunModal(DialogHandle handle) {
   g_main_loop_unref(dialog->loop);
   dialog->loop = nullptr;
   m_modal.pop_back();
-  gtk_widget_hide(dialog->window);
-  // The window leaves the screen now, not when the process next looks at its events.
-  gdk_display_flush(gtk_widget_get_display(dialog->window));
+  if (dialog->window) {
+    gtk_widget_hide(dialog->window);
+    // The window leaves the screen now, not when the process next looks at its events.
+    gdk_display_flush(gtk_widget_get_display(dialog->window));
+  }
   return dialog->result;
 }
 
@@ -107,7 +129,7 @@ void GtkDialogDriver::EndModal(DialogHandle handle, int result) {
 void GtkDialogDriver::DestroyDialog(DialogHandle handle) {
   auto it = m_dialogs.find(handle);
   if (it == m_dialogs.end()) return;
-  gtk_widget_destroy(it->second->window);
+  if (it->second->window) gtk_widget_destroy(it->second->window);
   m_dialogs.erase(it);
 }
 

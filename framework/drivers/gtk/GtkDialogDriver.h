@@ -17,6 +17,10 @@ typedef struct _GMainLoop GMainLoop;
 
 namespace fw {
 
+// Once GTK runs on X11: the X errors of requests on windows another client destroyed no longer end
+// the process (their dialog learns of the loss and ends as Cancel).
+void LetForeignDestroyErrorsPass();
+
 class GtkDialogDriver : public DialogDriver {
 public:
   GtkDialogDriver() = default;
@@ -46,8 +50,16 @@ public:
 
   // A notification GTK's signal could not deliver at once; nothing if the dialog has closed since.
   void DeliverNotify(DialogHandle dialog, int id, UINT code);
-
+  // How a message box or the file chooser over a dialog went.
+  struct CommonRun {
+    bool destroyedOutside = false;
+    bool gone = false;  // GTK destroyed it already (from outside, or with its dialog)
+  };
   struct Dialog;
+  // Another program destroyed the dialog's window (GTK then destroys its widgets), or a message
+  // box or chooser over it: the dialog is told, and its controls are no longer touched.
+  void LoseDialog(Dialog& dialog, bool windowDestroyed);
+
   struct Control {
     Dialog* dialog = nullptr;
     int id = 0;
@@ -67,11 +79,12 @@ public:
     DialogHandle handle = 0;
     const DialogTemplate* resource = nullptr;
     DialogEvents* events = nullptr;
-    GtkWidget* window = nullptr;
+    GtkWidget* window = nullptr;  // null once another program has destroyed it
     std::map<int, std::unique_ptr<Control>> controls;
     GMainLoop* loop = nullptr;
     int result = -1;
     bool ended = false;  // EndModal came, perhaps before RunModal
+    bool lost = false;   // it, or a window over it, destroyed by another program
     int quiet = 0;  // while the framework itself changes a control, GTK's signals are not the user's
   };
 
@@ -79,7 +92,14 @@ private:
   bool EnsureGtk();
   Dialog* Find(DialogHandle dialog);
   Control* FindControl(DialogHandle dialog, int id);
+  DialogHandle OwnerHandle(DialogHandle owner) const;
   GtkWindow* OwnerWindow(DialogHandle owner);
+  bool OwnerLost(DialogHandle owner);
+  // Runs a message box or the file chooser (its response), noting whether another program
+  // destroyed it meanwhile; then lets it go, and tells the owner, whose message box or chooser
+  // was destroyed, that it is lost too.
+  int RunCommonDialog(GtkWidget* window, CommonRun* run);
+  void EndCommonDialog(GtkWidget* window, DialogHandle owner, const CommonRun& run);
   void FinishRebuild(Control& list);
 
   // Building (GtkDialogBuild.cpp)

@@ -28,8 +28,9 @@ DialogHandle HeadlessDialogDriver::BuildDialog(const DialogTemplate& resource, D
 int HeadlessDialogDriver::RunModal(DialogHandle handle) {
   Dialog* dialog = Find(handle);
   if (!dialog) return -1;
+  // Ended while it was being set up (its message box was destroyed): it never shows.
+  if (dialog->result) return *dialog->result;
   dialog->running = true;
-  dialog->result.reset();
   m_modalStack.push_back(handle);
   if (m_script) m_script(*this, handle);
   m_modalStack.pop_back();
@@ -60,7 +61,7 @@ const HeadlessDialogDriver::Dialog* HeadlessDialogDriver::Find(DialogHandle hand
 
 HeadlessDialogDriver::Control* HeadlessDialogDriver::FindControl(DialogHandle handle, int id) {
   Dialog* dialog = Find(handle);
-  if (!dialog) return nullptr;
+  if (!dialog || dialog->lost) return nullptr;
   auto it = dialog->controls.find(id);
   return it == dialog->controls.end() ? nullptr : &it->second;
 }
@@ -121,6 +122,18 @@ void HeadlessDialogDriver::PressEscape(DialogHandle handle) {
   Dialog* dialog = Find(handle);
   if (!dialog || !dialog->running) return;
   dialog->events->OnControlNotify(IDCANCEL, BN_CLICKED);
+}
+
+void HeadlessDialogDriver::DestroyFromOutside(DialogHandle handle) {
+  if (handle != 0) TellLost(handle);
+}
+
+void HeadlessDialogDriver::TellLost(DialogHandle owner) {
+  if (owner == 0) owner = ActiveModal();
+  Dialog* dialog = Find(owner);
+  if (!dialog || dialog->lost) return;
+  dialog->lost = true;
+  dialog->events->OnWindowLost();
 }
 
 // --- inspection
@@ -226,16 +239,28 @@ CString HeadlessDialogDriver::ListGetText(DialogHandle handle, int id, int row) 
 // --- common dialogs
 
 int HeadlessDialogDriver::ShowMessageBox(DialogHandle owner, const CString& text, const CString& caption, UINT type) {
+  if (const Dialog* over = Find(owner != 0 ? owner : ActiveModal()); over && over->lost) return IDCANCEL;
   m_messages.push_back(RecordedMessage{owner != 0 ? owner : ActiveModal(), text, caption, type});
+  if (m_destroyNextMessage) {
+    m_destroyNextMessage = false;
+    TellLost(owner);
+    return IDCANCEL;
+  }
   if (m_messageAnswers.empty()) return IDOK;
   const int answer = m_messageAnswers.front();
   m_messageAnswers.pop_front();
   return answer;
 }
 
-bool HeadlessDialogDriver::GetOpenFileNames(DialogHandle, const FileOpenRequest& request,
+bool HeadlessDialogDriver::GetOpenFileNames(DialogHandle owner, const FileOpenRequest& request,
                                             std::vector<CString>* paths) {
+  if (const Dialog* over = Find(owner != 0 ? owner : ActiveModal()); over && over->lost) return false;
   m_fileRequests.push_back(request);
+  if (m_destroyNextChooser) {
+    m_destroyNextChooser = false;
+    TellLost(owner);
+    return false;
+  }
   if (m_fileChoices.empty()) return false;
   std::optional<std::vector<CString>> choice = std::move(m_fileChoices.front());
   m_fileChoices.pop_front();

@@ -45,6 +45,9 @@ public:
   void PressTab(DialogHandle dialog, bool back = false);
   void PressEnter(DialogHandle dialog);
   void PressEscape(DialogHandle dialog);
+  // Another program destroys the dialog's window (an XDestroyWindow): the dialog is told, and
+  // what is done to its controls afterwards changes nothing.
+  void DestroyFromOutside(DialogHandle dialog);
 
   // --- inspection
   const Control& ControlState(DialogHandle dialog, int id) const;
@@ -61,6 +64,9 @@ public:
   const std::vector<FileOpenRequest>& FileRequests() const { return m_fileRequests; }
   // The button a message box returns; IDOK when nothing is queued.
   void QueueMessageAnswer(int answer) { m_messageAnswers.push_back(answer); }
+  // Another program destroys the next message box, or the next file chooser, while it is shown.
+  void DestroyNextMessageBox() { m_destroyNextMessage = true; }
+  void DestroyNextFileChooser() { m_destroyNextChooser = true; }
 
   // DialogDriver
   DialogHandle BuildDialog(const DialogTemplate& resource, DialogHandle owner, DialogEvents* events) override;
@@ -92,6 +98,7 @@ private:
     std::map<int, Control> controls;
     int focus = 0;
     bool running = false;
+    bool lost = false;  // it, or a window over it, destroyed by another program
     std::optional<int> result;
   };
   Dialog* Find(DialogHandle dialog);
@@ -99,6 +106,8 @@ private:
   Control* FindControl(DialogHandle dialog, int id);
   bool Usable(DialogHandle dialog, int id);
   DialogHandle ActiveModal() const;
+  // The dialog (0: the one running modally) learns it is lost; its controls are no longer touched.
+  void TellLost(DialogHandle owner);
 
   std::map<DialogHandle, Dialog> m_dialogs;
   DialogHandle m_nextHandle = 1;
@@ -108,6 +117,8 @@ private:
   std::deque<int> m_messageAnswers;
   std::deque<std::optional<std::vector<CString>>> m_fileChoices;
   std::vector<FileOpenRequest> m_fileRequests;
+  bool m_destroyNextMessage = false;
+  bool m_destroyNextChooser = false;
 };
 
 }  // namespace fw

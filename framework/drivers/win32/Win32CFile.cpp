@@ -99,4 +99,4 @@ ULONGLONG CFile::GetLength() const {
 CString CFile::GetFileName() const { return CString(static_cast<LPCTSTR>(m_path) + NameStart(m_path)); }
 
 // Windows names are text in the ANSI code page already.
-CString CFile::GetFileTitle() const { return GetFileName(); }
+CString CFile::GetDisplayName() const { return GetFileName(); }

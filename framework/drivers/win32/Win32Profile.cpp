@@ -13,4 +13,6 @@ BOOL ProfileWriteBatch::Commit(const ReplaceHooks*) {
   return TRUE;
 }
 
+void ProfileWriteBatch::Discard() {}
+
 }  // namespace fw

@@ -5,10 +5,11 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <stdexcept>
+
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace e2e {
 
@@ -19,11 +20,6 @@ std::vector<char*> CStrings(const std::vector<std::string>& v) {
   for (const std::string& s : v) out.push_back(const_cast<char*>(s.c_str()));
   out.push_back(nullptr);
   return out;
-}
-
-void SleepMs(int ms) {
-  timespec ts{ms / 1000, (ms % 1000) * 1000000L};
-  nanosleep(&ts, nullptr);
 }
 
 }  // namespace
@@ -79,16 +75,16 @@ void ChildProcess::Signal(int sig) {
 
 std::optional<int> ChildProcess::WaitExit(int timeoutMs) {
   if (m_status || m_pid <= 0) return m_status;
-  for (int waited = 0;; waited += 5) {
-    int status = 0;
-    pid_t r = waitpid(m_pid, &status, WNOHANG);
-    if (r == m_pid) {
-      m_status = status;
-      return m_status;
-    }
-    if (waited >= timeoutMs) return std::nullopt;
-    SleepMs(5);
-  }
+  WaitUntil(
+      timeoutMs,
+      [&] {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
+        m_status = status;
+        return true;
+      },
+      5);
+  return m_status;
 }
 
 int RunTool(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeoutMs) {

@@ -5,9 +5,10 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
-#include <time.h>
 
 #include <stdexcept>
+
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace e2e {
 
@@ -93,24 +94,27 @@ std::vector<WindowInfo> XClient::WindowsOf(long pid) {
 }
 
 std::optional<WindowInfo> XClient::WaitForWindow(const std::function<bool(const WindowInfo&)>& pred, int timeoutMs) {
-  for (int waited = 0; waited <= timeoutMs; waited += 20) {
-    for (const WindowInfo& w : TopLevels())
-      if (pred(w)) return w;
-    timespec ts{0, 20 * 1000000L};
-    nanosleep(&ts, nullptr);
-  }
-  return std::nullopt;
+  std::optional<WindowInfo> found;
+  WaitUntil(
+      timeoutMs,
+      [&] {
+        for (const WindowInfo& w : TopLevels())
+          if (!found && pred(w)) found = w;
+        return found.has_value();
+      },
+      20);
+  return found;
 }
 
 bool XClient::WaitForNoWindow(const std::function<bool(const WindowInfo&)>& pred, int timeoutMs) {
-  for (int waited = 0; waited <= timeoutMs; waited += 5) {
-    bool any = false;
-    for (const WindowInfo& w : TopLevels()) any = any || pred(w);
-    if (!any) return true;
-    timespec ts{0, 5 * 1000000L};
-    nanosleep(&ts, nullptr);
-  }
-  return false;
+  return WaitUntil(
+      timeoutMs,
+      [&] {
+        for (const WindowInfo& w : TopLevels())
+          if (pred(w)) return false;
+        return true;
+      },
+      5);
 }
 
 std::vector<std::uint32_t> XClient::Capture(int x, int y, int width, int height) {

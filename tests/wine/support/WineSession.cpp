@@ -3,19 +3,18 @@
 
 #include <iconv.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
+
+#include "tests/e2e/support/WaitUntil.h"
 
 namespace wine {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr const char* kFilesFolder = "gravnel-check";
 
 std::string Trim(std::string s) {
@@ -76,18 +75,21 @@ std::string WineSession::Log(const std::string& logName) const { return ReadFile
 
 std::optional<std::string> WineSession::WaitForLine(const std::string& logName, const std::string& prefix, int index,
                                                     int timeoutMs) const {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  do {
-    std::istringstream in(Log(logName));
-    int seen = 0;
-    for (std::string line; std::getline(in, line);) {
-      if (in.eof()) break;  // a line still being written
-      line = Trim(line);
-      if (line.rfind(prefix, 0) == 0 && seen++ == index) return line;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (Clock::now() < end);
-  return std::nullopt;
+  std::optional<std::string> found;
+  e2e::WaitUntil(
+      timeoutMs,
+      [&] {
+        std::istringstream in(Log(logName));
+        int seen = 0;
+        for (std::string line; std::getline(in, line);) {
+          if (in.eof()) break;  // a line still being written
+          line = Trim(line);
+          if (line.rfind(prefix, 0) == 0 && seen++ == index) return (found = line).has_value();
+        }
+        return false;
+      },
+      20);
+  return found;
 }
 
 std::optional<e2e::WindowInfo> WineSession::WaitForWindowOf(e2e::ChildProcess& process, int minWidth, int timeoutMs) {
