@@ -1,4 +1,4 @@
-// Presenting drawn pixels through shared-memory segments, sized for what is put.
+// Presenting drawn pixels through two shared-memory segments of one band each.
 #include "framework/drivers/x11/X11ShmPresenter.h"
 
 #include <X11/Xutil.h>
@@ -7,16 +7,21 @@
 
 #include <cstdint>
 
+#include "framework/wnd/WindowDriver.h"
+
 namespace fw {
 
 std::unique_ptr<X11ShmPresenter> X11ShmPresenter::Create(Display* display, X11ErrorTrap& errors) {
   if (!display || !XShmQueryExtension(display)) return nullptr;
   std::unique_ptr<X11ShmPresenter> presenter(new X11ShmPresenter(display, errors));
-  // A remote server reports the extension but cannot reach our memory: try one small segment.
+  // A remote server reports the extension but cannot reach our memory: the segments are made
+  // here, before the first picture, each as large as one put may be. Their pages come into
+  // memory only where a band is written, so a small picture costs only its own size.
   const int screen = DefaultScreen(display);
-  Segment& probe = presenter->m_segments[0];
-  if (!presenter->Allocate(&probe, DefaultVisual(display, screen), DefaultDepth(display, screen), 4096)) return nullptr;
-  presenter->Release(&probe);
+  const std::size_t bytes = static_cast<std::size_t>(kMaxPutPixels) * 4;
+  for (Segment& segment : presenter->m_segments)
+    if (!presenter->Allocate(&segment, DefaultVisual(display, screen), DefaultDepth(display, screen), bytes))
+      return nullptr;
   return presenter;
 }
 
