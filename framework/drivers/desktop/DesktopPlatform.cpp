@@ -1,7 +1,7 @@
 // The desktop program's back ends.
 #include "framework/drivers/desktop/DesktopPlatform.h"
 
-#include "framework/drivers/gtk/GtkPlatform.h"
+#include "framework/drivers/desktop/DialogModule.h"
 #include "framework/drivers/x11/X11Platform.h"
 #include "framework/text/FreeTypeTextDriver.h"
 
@@ -12,7 +12,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const char* displayName
   p->m_windows = CreateX11WindowDriver(displayName);
   if (!p->m_windows) return nullptr;
   p->m_text = std::make_unique<FreeTypeTextDriver>();
-  p->m_dialogs = CreateGtkDialogDriver();
+  p->m_dialogs = std::make_unique<DialogModule>();
   return p;
 }
 

@@ -1,5 +1,5 @@
 // The back ends of the desktop program, made in this one place: the X11 window system and the
-// FreeType text engine, and the GTK dialogs.
+// FreeType text engine, and the GTK dialogs (a module loaded with the first dialog).
 #pragma once
 
 #include <memory>
