@@ -220,16 +220,24 @@ struct BareScreen {
   GC gc;
 };
 
-// Presenting one full frame through the show's path (device context of the screen, drawn all
-// over, released) against a bare XShmPutImage of a frame of the same size with the same wait.
+// Putting the whole screen's pixels through the show's path (the driver's bands, as a device
+// context sends them) against a bare XShmPutImage of a frame of the same size with the same wait.
 void BM_PresentOurs(benchmark::State& state, Bench* b) {
   fw::WindowDriver* d = b->windows.get();
-  fw::Surface s;
-  d->BeginDraw(0, &s);
-  const RECT all{0, 0, s.width, s.height};
+  SIZE client{};
+  RECT shown{};
+  std::vector<fw::WindowEvent> events;
   for (auto _ : state) {
-    d->BeginDraw(0, &s);
-    d->EndDraw(0, all);
+    d->BeginDraw(0, &client, &shown);
+    const LONG rows = std::max<LONG>(1, fw::kMaxPutPixels / client.cx);
+    for (LONG top = 0; top < client.cy; top += rows) {
+      const RECT band{0, top, client.cx, std::min<LONG>(client.cy, top + rows)};
+      fw::Surface s;
+      if (d->PixelsFor(0, band, &s)) d->PutPixels(0, band);
+    }
+    d->EndDraw(0);
+    d->WaitForEvents(0, events);
+    events.clear();
   }
 }
 

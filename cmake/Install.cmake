@@ -4,6 +4,9 @@ include(GNUInstallDirs)
 
 set(GRAVNEL_DIST ${PROJECT_SOURCE_DIR}/dist)
 install(TARGETS gravnel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The dialogs, which the program loads from here (relative to its own folder) for /C: beside its
+# other private files, outside the folders the dynamic linker searches.
+install(TARGETS gravnel_gtk_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/gravnel)
 
 # XScreenSaver runs hacks from its own folder; a relative link stays right under any prefix.
 set(xss_hackdir ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)

@@ -2,12 +2,14 @@
 // and the writer (the settings dialog) so that both spell them alike.
 #pragma once
 
+#include "framework/core/ProfileName.h"
 #include "framework/core/Types.h"
 
 namespace SettingsKeys {
 
-// Given without a directory: the profile functions place it in the user's configuration directory.
-inline constexpr LPCSTR kProfileFile = "Gravnel.ini";
+// Given without a directory: the profile functions place it in the user's configuration directory,
+// on Windows in the Windows directory or the user's copy of it.
+inline constexpr fw::ProfileName kProfileFile{"Gravnel.ini"};
 inline constexpr LPCSTR kSection = "General";
 // Every value is read into a buffer of this size first, terminator included; a longer one is read
 // again into a larger one.

@@ -5,6 +5,7 @@
 
 #include "framework/core/AtomicFile.h"
 #include "framework/core/CString.h"
+#include "framework/core/ProfileName.h"
 #include "framework/core/Types.h"
 
 // On Windows the profile functions are the platform's own, with its rules; these are the other
@@ -36,14 +37,25 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 namespace fw {
 
 // For telling the user that a profile file could not be written, on every platform alike.
-// Where the profile functions keep `fileName`, as the system's text.
+// Where the profile functions keep `fileName` (on Windows: the file the last write went to), as
+// the system's text.
 CString ProfileLocation(LPCSTR fileName);
 // The system's words for why the profile call that has just failed (a write, or a batch's
 // Commit) did, as a phrase without a closing full stop: errno's text here, the last-error message
 // on Windows. Ask before anything else runs, as the reason is the one the system holds then.
 CString ProfileErrorText();
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The platform's profile functions for a name without a directory, with the rule its file
+// virtualisation applies to a program that may not write the Windows directory: the copy in
+// %LOCALAPPDATA%\VirtualStore\Windows is read first when it exists and written once it does;
+// a write that the Windows directory refuses makes that copy (from the Windows directory's file,
+// when there is one) and goes there. Names with a directory are the platform's alone. The last
+// error is the one of the last write tried.
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               ProfileName fileName);
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, ProfileName fileName);
+#else
 
 // Where a profile file name leads: names holding a '/' as given, others in the configuration
 // directory. Empty when there is no such place (no name, no home directory).

@@ -1,7 +1,7 @@
 // Device contexts and the platform's calls that create, select into, fill, stretch and release them.
 #include "framework/gdi/DeviceContext.h"
 
-#include <map>
+#include <algorithm>
 #include <new>
 
 #include "framework/core/RectOps.h"
@@ -10,69 +10,71 @@
 #include "framework/gdi/SurfaceFill.h"
 
 namespace fw {
-namespace {
 
-// Every device context of a window draws into the one store its driver keeps, so a fill that one
-// of them holds back is kept here, per store, while any context of that store lives.
-struct WindowStore {
-  HeldFill held;
-  int contexts = 0;
-};
-
-std::map<const std::uint32_t*, WindowStore>& WindowStores() {
-  static std::map<const std::uint32_t*, WindowStore> stores;
-  return stores;
-}
-
-}  // namespace
-
-DeviceContext::DeviceContext(const Platform& platform, bool memory, HWND target, const Surface& surface)
-    : m_platform(&platform), m_memory(memory), m_target(target), m_surface(surface) {
+DeviceContext::DeviceContext(const Platform& platform, bool memory, HWND target, SIZE client, RECT shown)
+    : m_platform(&platform), m_memory(memory), m_target(target), m_client(client), m_shown(shown) {
   Select(GetStockObject(SYSTEM_FONT));
   if (memory) Select(GetStockObject(DEFAULT_BITMAP));
-  if (!memory && surface.pixels != nullptr) {
-    WindowStore& store = WindowStores()[surface.pixels];
-    ++store.contexts;
-    m_windowHeld = &store.held;
-  }
 }
 
 DeviceContext::~DeviceContext() {
   if (m_font != nullptr) --m_font->selectCount;
   if (m_bitmap != nullptr) --m_bitmap->selectCount;
-  if (m_windowHeld != nullptr) {
-    auto it = WindowStores().find(m_surface.pixels);
-    if (--it->second.contexts == 0) WindowStores().erase(it);
-  }
 }
 
 DeviceContext* DeviceContext::ForWindow(const Platform& platform, HWND target) {
   if (platform.windows == nullptr) return nullptr;
-  Surface surface;
-  if (!platform.windows->BeginDraw(target, &surface)) return nullptr;
-  return new (std::nothrow) DeviceContext(platform, false, target, surface);
+  SIZE client{};
+  RECT shown{};
+  if (!platform.windows->BeginDraw(target, &client, &shown)) return nullptr;
+  auto* dc = new (std::nothrow)
+      DeviceContext(platform, false, target, client, Intersect(shown, RECT{0, 0, client.cx, client.cy}));
+  if (dc == nullptr) platform.windows->EndDraw(target);
+  return dc;
 }
 
 DeviceContext* DeviceContext::ForMemory(const Platform& platform) {
-  return new (std::nothrow) DeviceContext(platform, true, 0, Surface{});
+  return new (std::nothrow) DeviceContext(platform, true, 0, SIZE{}, RECT{});
 }
 
 Surface DeviceContext::Pixels() const {
-  if (!m_memory) return m_surface;
+  if (!m_memory) return Surface{};
   return m_bitmap != nullptr ? m_bitmap->Store() : Surface{};
 }
 
 HeldFill* DeviceContext::Held() const {
-  if (!m_memory) return m_windowHeld;
+  if (!m_memory) return nullptr;
   return m_bitmap != nullptr ? m_bitmap->Held() : nullptr;
 }
 
 RECT DeviceContext::Bounds() const {
+  if (!m_memory) return RECT{0, 0, m_client.cx, m_client.cy};
   const Surface s = Pixels();
   return RECT{0, 0, s.width, s.height};
 }
 
-void DeviceContext::AddDirty(const RECT& r) { m_dirty = Union(m_dirty, r); }
+void DeviceContext::FillWindow(const RECT& rect, COLORREF color) {
+  const RECT r = Intersect(rect, m_shown);
+  if (!m_memory && !IsEmpty(r)) m_platform->windows->FillRect(m_target, r, color);
+}
+
+void DeviceContext::PutWindow(const RECT& rect, const PartWriter& write) {
+  const RECT area = Intersect(rect, m_shown);
+  if (m_memory || IsEmpty(area)) return;
+  // Bands of whole rows, as many as the driver takes at once: what is kept for them stays
+  // small however large the window.
+  const LONG width = std::min<LONG>(area.right - area.left, kMaxPutPixels);
+  const LONG rows = std::max<LONG>(1, kMaxPutPixels / width);
+  WindowDriver& driver = *m_platform->windows;
+  for (LONG top = area.top; top < area.bottom; top += rows)
+    for (LONG left = area.left; left < area.right; left += width) {
+      const RECT band{left, top, std::min(area.right, left + width), std::min(area.bottom, top + rows)};
+      Surface part;
+      if (!driver.PixelsFor(m_target, band, &part)) return;
+      write(part, POINT{band.left, band.top});
+      driver.PutPixels(m_target, band);
+    }
+}
 
 GdiObject* DeviceContext::Select(GdiObject* object) {
   GdiObject* previous = nullptr;
@@ -95,11 +97,14 @@ GdiObject* DeviceContext::Select(GdiObject* object) {
 
 void FillRectWithColor(HDC hdc, const RECT& rect, COLORREF color) {
   if (hdc == nullptr) return;
+  if (!hdc->IsMemory()) {
+    hdc->FillWindow(rect, color);
+    return;
+  }
   const RECT r = Intersect(rect, hdc->Bounds());
   if (IsEmpty(r)) return;
-  // Held back for whatever comes next: the show's clear is mostly overwritten by the picture.
+  // Held back for whatever comes next: the picture's bitmap is filled before its text is drawn.
   HoldFill(hdc->Pixels(), hdc->Held(), r, PixelFromColor(color));
-  hdc->AddDirty(r);
 }
 
 bool IsMemoryDC(HDC hdc) { return hdc != nullptr && hdc->IsMemory(); }
@@ -110,9 +115,7 @@ HDC GetDC(HWND hwnd) { return fw::DeviceContext::ForWindow(fw::CurrentPlatform()
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
   if (hdc == nullptr || hdc->IsMemory() || hdc->Target() != hwnd) return 0;
-  fw::WriteHeld(hdc->Pixels(), hdc->Held());  // the window is shown nothing held back
-  const RECT dirty = hdc->Dirty();
-  if (!fw::IsEmpty(dirty)) hdc->GetPlatform().windows->EndDraw(hwnd, dirty);
+  hdc->GetPlatform().windows->EndDraw(hwnd);
   delete hdc;
   return 1;
 }
@@ -122,7 +125,7 @@ HDC CreateCompatibleDC(HDC hdc) {
 }
 
 BOOL DeleteDC(HDC hdc) {
-  // A context from GetDC is given back with ReleaseDC, which also presents it.
+  // A context from GetDC is given back with ReleaseDC, which also ends its drawing.
   if (hdc == nullptr || !hdc->IsMemory()) return FALSE;
   delete hdc;
   return TRUE;
@@ -160,17 +163,27 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
                 int widthSrc, int heightSrc, DWORD rop) {
-  if (dest == nullptr || src == nullptr || rop != SRCCOPY) return FALSE;
-  const fw::Surface to = dest->Pixels();
+  if (dest == nullptr || src == nullptr || rop != SRCCOPY || !src->IsMemory()) return FALSE;
   const fw::Surface from = src->Pixels();
-  if (to.pixels == nullptr || from.pixels == nullptr) return FALSE;
+  if (from.pixels == nullptr) return FALSE;
   fw::WriteHeld(from, src->Held());  // the source is read
+  if (!dest->IsMemory()) {
+    RECT area;
+    if (!fw::StretchedArea(dest->Bounds(), x, y, width, height, from, xSrc, ySrc, widthSrc, heightSrc, &area))
+      return FALSE;
+    dest->PutWindow(area, [&](const fw::Surface& part, POINT origin) {
+      RECT written;
+      fw::StretchSurface(part, area, x, y, width, height, from, xSrc, ySrc, widthSrc, heightSrc, &written, origin);
+    });
+    return TRUE;
+  }
+  const fw::Surface to = dest->Pixels();
+  if (to.pixels == nullptr) return FALSE;
   RECT written;
   if (!fw::StretchSurface(to, dest->Bounds(), x, y, width, height, from, xSrc, ySrc, widthSrc, heightSrc, &written))
     return FALSE;
   // Every pixel of `written` was written without being read: a fill held back for the
   // destination, older than the stretch, is needed only around it.
   if (!fw::IsEmpty(written)) fw::WriteHeldOutside(to, dest->Held(), written);
-  dest->AddDirty(written);
   return TRUE;
 }

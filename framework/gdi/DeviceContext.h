@@ -1,7 +1,9 @@
 // The device context: where drawing goes (a window's, a foreign host window's or the whole
-// screen's surface, or a memory bitmap), with its selected objects and colours, and the
-// platform's drawing calls on it.
+// screen's client area, drawn by its window driver; or a memory bitmap), with its selected
+// objects and colours, and the platform's drawing calls on it.
 #pragma once
+
+#include <functional>
 
 #include "framework/core/Types.h"
 #include "framework/wnd/Platform.h"
@@ -27,14 +29,17 @@ public:
   const Platform& GetPlatform() const { return *m_platform; }
   bool IsMemory() const { return m_memory; }
   HWND Target() const { return m_target; }
-  // Where the pixels go; for a memory context the selected bitmap. Their fill held back, if any,
-  // is in Held() (SurfaceFill.h), shared by every context of the same store.
+  // A memory context's pixels, the selected bitmap's, and the fill held back for them
+  // (SurfaceFill.h); a window's context has none: it draws through its driver.
   Surface Pixels() const;
   HeldFill* Held() const;
   RECT Bounds() const;
-  // Adds a drawn area (already clipped) to what ReleaseDC presents.
-  void AddDirty(const RECT& r);
-  const RECT& Dirty() const { return m_dirty; }
+  // For a window's context: fills `r` (clipped to what can show) through the driver.
+  void FillWindow(const RECT& r, COLORREF color);
+  // For a window's context: `write` gives every pixel of `area` (clipped to what can show), handed a store
+  // for a part of it whose pixel (0, 0) is at `origin`; the parts go to the driver in bands.
+  using PartWriter = std::function<void(const Surface& part, POINT origin)>;
+  void PutWindow(const RECT& area, const PartWriter& write);
 
   Font* SelectedFont() const { return m_font; }
   Bitmap* SelectedBitmap() const { return m_bitmap; }
@@ -45,15 +50,14 @@ public:
   COLORREF bkColor = RGB(255, 255, 255);
 
 private:
-  DeviceContext(const Platform& platform, bool memory, HWND target, const Surface& surface);
+  DeviceContext(const Platform& platform, bool memory, HWND target, SIZE client, RECT shown);
   const Platform* m_platform;
   bool m_memory;
   HWND m_target;
-  Surface m_surface;  // a window context's driver-kept store
-  HeldFill* m_windowHeld = nullptr;  // that store's, while any context of it lives
+  SIZE m_client;  // a window context's client size, as it was when the context was made
+  RECT m_shown;   // the part of it that can show; nothing is drawn outside
   Font* m_font = nullptr;
   Bitmap* m_bitmap = nullptr;
-  RECT m_dirty{};
 };
 
 }  // namespace fw
@@ -67,8 +71,8 @@ inline constexpr UINT DT_LEFT = 0x0000;
 // The device context of a window's client area, or of the whole screen with hwnd 0; NULL once
 // the window is gone.
 HDC GetDC(HWND hwnd);
-// Presents what was drawn (only that area) and frees the context; 1 on success, 0 when hdc was
-// not obtained for hwnd.
+// Ends the context's drawing (what was drawn is on its way to the screen) and frees it; 1 on
+// success, 0 when hdc was not obtained for hwnd.
 int ReleaseDC(HWND hwnd, HDC hdc);
 HDC CreateCompatibleDC(HDC hdc);
 BOOL DeleteDC(HDC hdc);
@@ -83,7 +87,8 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size);
 // clipped to the rectangle, each line's cell filled with the background colour. Returns the
 // height of the text drawn. length -1: up to the first NUL.
 int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format);
-// SRCCOPY only, in the default stretch mode (BLACKONWHITE).
+// SRCCOPY only, in the default stretch mode (BLACKONWHITE). The source is a memory context:
+// nothing reads back from a window.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
                 int widthSrc, int heightSrc, DWORD rop);
 

@@ -191,22 +191,43 @@ private:
   std::vector<std::size_t> m_from, m_to;  // per destination column, into m_table
 };
 
-}  // namespace
-
-bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd, int hd,
-                    const Surface& src, int xs, int ys, int ws, int hs, RECT* written) {
-  *written = RECT{};
+bool SourceInside(const Surface& src, int xs, int ys, int ws, int hs) {
   const std::int64_t sx0 = ws < 0 ? std::int64_t{xs} + ws : xs;
   const std::int64_t sy0 = hs < 0 ? std::int64_t{ys} + hs : ys;
   const std::int64_t swAbs = ws < 0 ? -std::int64_t{ws} : ws;
   const std::int64_t shAbs = hs < 0 ? -std::int64_t{hs} : hs;
-  if (sx0 < 0 || sy0 < 0 || sx0 + swAbs > src.width || sy0 + shAbs > src.height) return false;
+  return sx0 >= 0 && sy0 >= 0 && sx0 + swAbs <= src.width && sy0 + shAbs <= src.height;
+}
+
+}  // namespace
+
+bool StretchedArea(const RECT& clip, int xd, int yd, int wd, int hd, const Surface& src, int xs, int ys, int ws,
+                   int hs, RECT* area) {
+  *area = RECT{};
+  if (!SourceInside(src, xs, ys, ws, hs)) return false;
+  if (wd == 0 || hd == 0 || ws == 0 || hs == 0) return true;
+  const std::int64_t x0 = wd < 0 ? std::int64_t{xd} + wd : xd, x1 = x0 + (wd < 0 ? -std::int64_t{wd} : wd);
+  const std::int64_t y0 = hd < 0 ? std::int64_t{yd} + hd : yd, y1 = y0 + (hd < 0 ? -std::int64_t{hd} : hd);
+  const RECT r{static_cast<LONG>(std::max<std::int64_t>(x0, clip.left)),
+               static_cast<LONG>(std::max<std::int64_t>(y0, clip.top)),
+               static_cast<LONG>(std::min<std::int64_t>(x1, clip.right)),
+               static_cast<LONG>(std::min<std::int64_t>(y1, clip.bottom))};
+  if (r.left < r.right && r.top < r.bottom) *area = r;
+  return true;
+}
+
+bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd, int hd,
+                    const Surface& src, int xs, int ys, int ws, int hs, RECT* written, POINT origin) {
+  *written = RECT{};
+  if (!SourceInside(src, xs, ys, ws, hs)) return false;
+  const std::int64_t swAbs = ws < 0 ? -std::int64_t{ws} : ws;
+  const std::int64_t shAbs = hs < 0 ? -std::int64_t{hs} : hs;
 
   Axis cols, rows;
-  if (!MakeAxis(xd, wd, xs, ws, std::max<std::int64_t>(clip.left, 0), std::min<std::int64_t>(clip.right, dst.width),
-                &cols) ||
-      !MakeAxis(yd, hd, ys, hs, std::max<std::int64_t>(clip.top, 0), std::min<std::int64_t>(clip.bottom, dst.height),
-                &rows))
+  if (!MakeAxis(xd, wd, xs, ws, std::max<std::int64_t>(clip.left, origin.x),
+                std::min<std::int64_t>(clip.right, std::int64_t{origin.x} + dst.width), &cols) ||
+      !MakeAxis(yd, hd, ys, hs, std::max<std::int64_t>(clip.top, origin.y),
+                std::min<std::int64_t>(clip.bottom, std::int64_t{origin.y} + dst.height), &rows))
     return true;
 
   AndRowsFn andRows = AndRows;
@@ -234,7 +255,8 @@ bool StretchSurface(const Surface& dst, const RECT& clip, int xd, int yd, int wd
   Span previousSpan{-1, -1};
   for (std::size_t r = 0; r < rows.spans.size(); ++r) {
     const Span rs = rows.spans[r];
-    std::uint32_t* out = dst.Row(static_cast<int>(rows.visibleFirst + static_cast<std::int64_t>(r))) + cols.visibleFirst;
+    std::uint32_t* out = dst.Row(static_cast<int>(rows.visibleFirst - origin.y + static_cast<std::int64_t>(r))) +
+                         (cols.visibleFirst - origin.x);
     if (previous != nullptr && rs.begin == previousSpan.begin && rs.end == previousSpan.end) {
       // Enlarging vertically repeats whole rows: copy the row just made.
       std::memcpy(out, previous, visibleWidth * sizeof(std::uint32_t));

@@ -17,8 +17,9 @@
 namespace fw {
 namespace {
 
-// The show clears the whole screen for every picture; that runs at the memory's write speed only
-// with wide stores, and the compiler does not vectorise a plain loop at every optimisation level.
+// A picture's bitmap is filled before its text is drawn; that runs at the memory's write speed
+// only with wide stores, and the compiler does not vectorise a plain loop at every optimisation
+// level.
 void FillRow(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
   std::size_t k = 0;
 #if defined(__SSE2__)
@@ -42,8 +43,6 @@ __attribute__((target("avx2"))) void FillRowAvx2(std::uint32_t* p, std::size_t n
   FillRow(p + k, n - k, pixel);
 }
 #endif
-
-bool g_hold = true;
 
 // Fills `area` but the columns [skip.left, skip.right) of the rows [skip.top, skip.bottom).
 void FillAround(const Surface& s, const RECT& area, const RECT& skip, std::uint32_t pixel) {
@@ -70,7 +69,7 @@ void FillSurface(const Surface& s, const RECT& area, std::uint32_t pixel) {
 
 void HoldFill(const Surface& s, HeldFill* held, const RECT& area, std::uint32_t pixel) {
   if (IsEmpty(area)) return;
-  if (held == nullptr || !g_hold) {
+  if (held == nullptr) {
     WriteHeld(s, held);
     FillSurface(s, area, pixel);
     return;
@@ -96,7 +95,5 @@ void WriteHeldOutside(const Surface& s, HeldFill* held, const RECT& covered) {
   const RECT c = Intersect(h.area, covered);
   FillAround(s, h.area, IsEmpty(c) ? RECT{} : c, h.pixel);
 }
-
-void SetFillsHeld(bool on) { g_hold = on; }
 
 }  // namespace fw

@@ -11,9 +11,9 @@ namespace fw {
 // Writes `pixel` into `area` (already within the surface).
 void FillSurface(const Surface& s, const RECT& area, std::uint32_t pixel);
 
-// A solid fill of a store not written yet. The show clears the whole screen and then stretches
-// the picture over most of it, and fills the picture's new bitmap before drawing its text: held
-// back until something needs the pixels, the covered part is written once instead of twice.
+// A solid fill of a bitmap not written yet. The picture's new bitmap is filled before its text is
+// drawn (and a new bitmap is black): held back until something needs the pixels, the covered
+// part is written once instead of twice.
 struct HeldFill {
   RECT area{};  // empty when nothing is held
   std::uint32_t pixel = 0;
@@ -27,7 +27,5 @@ void WriteHeld(const Surface& s, HeldFill* held);
 // Writes what is held outside `covered`, for a caller that then writes every pixel of `covered`
 // (within the surface) without reading it.
 void WriteHeldOutside(const Surface& s, HeldFill* held, const RECT& covered);
-// Off, every fill is written at once: the tests compare the two.
-void SetFillsHeld(bool on);
 
 }  // namespace fw

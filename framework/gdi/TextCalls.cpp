@@ -1,4 +1,6 @@
 // Text extents and DrawText on a device context, through the platform's text engine.
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -6,6 +8,7 @@
 #include "framework/gdi/TextDriver.h"
 #include "framework/gdi/DeviceContext.h"
 #include "framework/gdi/MnemonicLine.h"
+#include "framework/gdi/SurfaceFill.h"
 
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size) {
   if (hdc == nullptr || size == nullptr || length < 0 || (text == nullptr && length > 0)) return FALSE;
@@ -25,8 +28,9 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT /*format: only 
   const int lineHeight = engine->MeasureText(font, {}).cy;
 
   const RECT clip = fw::Intersect(*rect, hdc->Bounds());
+  const bool window = !hdc->IsMemory();
   fw::Surface surface = hdc->Pixels();
-  const bool canDraw = surface.pixels != nullptr && !fw::IsEmpty(clip);
+  const bool canDraw = (window || surface.pixels != nullptr) && !fw::IsEmpty(clip);
   // Text drawn onto a held fill of its own background colour (the picture's bitmap, filled just
   // before) finds its cells holding that colour once the fill is written, so they are not
   // filled a second time: the same pixels, one pass fewer over the whole picture.
@@ -34,7 +38,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT /*format: only 
   const bool cellsFilled = canDraw && held != nullptr && !fw::IsEmpty(held->area) &&
                            held->pixel == fw::PixelFromColor(hdc->bkColor) && fw::Covers(held->area, clip);
   // Glyphs are drawn pixel by pixel over what the store holds, so a held fill goes first.
-  if (canDraw) fw::WriteHeld(surface, held);
+  if (canDraw && !window) fw::WriteHeld(surface, held);
 
   int y = rect->top;
   int lines = 0;
@@ -47,10 +51,24 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT /*format: only 
     if (last && start == end && lines > 0) break;
     const fw::MnemonicLine line = fw::ApplyMnemonicPrefix(all.substr(start, end - start));
     if (canDraw && y < clip.bottom && y + lineHeight > clip.top) {
-      engine->DrawLine(surface, clip, rect->left, y, font, line.bytes, hdc->textColor, hdc->bkColor, !cellsFilled,
-                       line.underlineAt);
-      const int width = engine->MeasureText(font, line.bytes).cx;
-      hdc->AddDirty(fw::Intersect(RECT{rect->left, y, rect->left + width, y + lineHeight}, clip));
+      if (window) {
+        // A window's pixels are not read back: each line's cells go to it whole, their
+        // background first, then the glyphs.
+        const int width = engine->MeasureText(font, line.bytes).cx;
+        const RECT cells = fw::Intersect(RECT{rect->left, y, rect->left + width, y + lineHeight}, clip);
+        hdc->PutWindow(cells, [&](const fw::Surface& part, POINT origin) {
+          fw::Surface cellsStore = part;
+          fw::FillSurface(cellsStore, RECT{0, 0, part.width, part.height}, fw::PixelFromColor(hdc->bkColor));
+          const std::int64_t x = std::int64_t{rect->left} - origin.x, top = std::int64_t{y} - origin.y;
+          if (x < INT_MIN || top < INT_MIN) return;
+          engine->DrawLine(cellsStore, RECT{0, 0, part.width, part.height}, static_cast<int>(x),
+                           static_cast<int>(top), font, line.bytes, hdc->textColor, hdc->bkColor, false,
+                           line.underlineAt);
+        });
+      } else {
+        engine->DrawLine(surface, clip, rect->left, y, font, line.bytes, hdc->textColor, hdc->bkColor, !cellsFilled,
+                         line.underlineAt);
+      }
     }
     ++lines;
     y += lineHeight;

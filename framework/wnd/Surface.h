@@ -1,5 +1,5 @@
 // A 32-bit pixel store that a device context draws into. Pixels are 0x00RRGGBB, the layout of the
-// platform's device-independent bitmaps and of 24-bit TrueColor X visuals, so presenting is a copy.
+// platform's device-independent bitmaps and of 24-bit TrueColor X visuals, so putting them is a copy.
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,10 @@
 
 namespace fw {
 
+// The most pixels one PutPixels shows: larger areas go in bands, so what a back end keeps for
+// them stays small whatever the window's size.
+inline constexpr int kMaxPutPixels = 1 << 16;
+
 // One message the window system produced for one of this process's windows.
 struct WindowEvent {
   HWND hwnd = 0;
@@ -83,16 +87,25 @@ public:
   // SetCursor: false hides the pointer over this process's windows, true shows the normal one.
   virtual void SetPointerVisible(bool visible) = 0;
 
-  // --- drawing
+  // --- drawing: operations on rectangles of a window's client area, carried out where the window
+  // lives (on the X server; in a back end's own buffers). Nothing reads back from a window.
+  // `target` 0 is the whole screen, i.e. this process's full-screen window.
   // Client size of an own or a foreign window; false once the window is gone.
   virtual bool GetClientSize(HWND hwnd, SIZE* size) = 0;
-  // The pixels a device context for `target` draws into, the size of its client area; 0 means the
-  // whole screen, i.e. this process's full-screen window. False when there is no such window.
-  // The store is kept by the driver and keeps its content between drawings; every device
-  // context of one window gets the same store.
-  virtual bool BeginDraw(HWND target, Surface* out) = 0;
-  // Shows the part `dirty` (client coordinates, already clipped) of what was drawn since BeginDraw.
-  virtual void EndDraw(HWND target, const RECT& dirty) = 0;
+  // Starts a drawing of `target`, which the operations up to EndDraw go to; false when there is
+  // no such window (a host that is gone). `*client` is its client size, `*shown` the part of it
+  // that can show at all (a host far larger than the screen): nothing outside is drawn.
+  virtual bool BeginDraw(HWND target, SIZE* client, RECT* shown) = 0;
+  // The rectangles given below are not empty and lie within `*shown`.
+  // Fills `r` with one colour.
+  virtual void FillRect(HWND target, const RECT& r, COLORREF color) = 0;
+  // Where the caller writes the pixels of `r` (at most kMaxPutPixels of them), 0x00RRGGBB, a
+  // store of r's size whose content is undefined: every pixel is written, then PutPixels shows
+  // them. False when no store can be had; then nothing is put.
+  virtual bool PixelsFor(HWND target, const RECT& r, Surface* out) = 0;
+  virtual void PutPixels(HWND target, const RECT& r) = 0;
+  // What was drawn since BeginDraw is on its way to the screen.
+  virtual void EndDraw(HWND target) = 0;
 };
 
 }  // namespace fw

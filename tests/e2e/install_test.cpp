@@ -34,6 +34,7 @@ std::vector<std::string> Lines(const std::string& text) {
 // Every installed file, relative to the prefix, with GNUInstallDirs' folders.
 const std::vector<std::string> kInstalled{
     "bin/gravnel",
+    "libexec/gravnel/gravnel-gtk.so",
     "libexec/xscreensaver/gravnel",
     "libexec/xsecurelock/saver_gravnel",
     "libexec/gravnel/xscreensaver-add",

@@ -150,8 +150,8 @@ TEST_F(X11DriverTest, WalkFindsTheTitledClientInsideAFrameAndReadsBothTitleForms
   EXPECT_FALSE(driver->GetWindowTitle(bare, &title));  // gone: an error caught, not an exit
   SIZE size;
   EXPECT_FALSE(driver->GetClientSize(bare, &size));
-  fw::Surface surface;
-  EXPECT_FALSE(driver->BeginDraw(bare, &surface));
+  RECT shown;
+  EXPECT_FALSE(driver->BeginDraw(bare, &size, &shown));
 }
 
 TEST_F(X11DriverTest, CloseRequestOnlyToWindowsThatTakeIt) {
@@ -173,13 +173,23 @@ TEST_F(X11DriverTest, PresentsIntoAForeignWindow) {
   ASSERT_TRUE(driver->GetClientSize(host, &size));
   EXPECT_EQ(size.cx, 40);
   EXPECT_EQ(size.cy, 30);
+  SIZE area;
+  RECT shown;
+  ASSERT_TRUE(driver->BeginDraw(host, &area, &shown));
+  ASSERT_EQ(area.cx, 40);
+  ASSERT_EQ(area.cy, 30);
+  EXPECT_EQ(shown.right - shown.left, 40);
+  driver->FillRect(host, RECT{0, 0, 40, 30}, RGB(0, 255, 0));
+  // Pixels put at a rectangle inside the window: the fill stays around them.
+  const RECT put{0, 0, 36, 30};
   fw::Surface s;
-  ASSERT_TRUE(driver->BeginDraw(host, &s));
-  ASSERT_EQ(s.width, 40);
+  ASSERT_TRUE(driver->PixelsFor(host, put, &s));
+  ASSERT_EQ(s.width, 36);
   ASSERT_EQ(s.height, 30);
   for (int y = 0; y < s.height; ++y)
     for (int x = 0; x < s.width; ++x) s.Row(y)[x] = x < 20 ? 0xFF0000 : 0x0000FF;
-  driver->EndDraw(host, RECT{0, 0, 40, 30});
+  driver->PutPixels(host, put);
+  driver->EndDraw(host);
   std::vector<fw::WindowEvent> none;
   driver->WaitForEvents(0, none);  // flushes
   XSync(dpy(), False);
@@ -187,6 +197,65 @@ TEST_F(X11DriverTest, PresentsIntoAForeignWindow) {
   ASSERT_EQ(pixels.size(), 40u * 30u);
   EXPECT_EQ(pixels[5 * 40 + 3], 0xFF0000u);
   EXPECT_EQ(pixels[5 * 40 + 30], 0x0000FFu);
+  EXPECT_EQ(pixels[5 * 40 + 38], 0x00FF00u);
 }
 
 }  // namespace
+
+// The driver knows what its own window shows: a fill of the colour it shows already is sent only
+// over what was drawn otherwise since and over what the server repainted with the background (an
+// exposure). Another client's paint, which the driver cannot know of, shows what was not sent.
+TEST_F(X11DriverTest, AFillOfTheShownColourCoversOnlyWhatWasDrawnOrExposedSince) {
+  ASSERT_TRUE(driver);
+  fw::WindowCreateParams p;
+  p.style = WS_POPUP | WS_VISIBLE;
+  p.width = 100;
+  p.height = 80;
+  const HWND w = driver->CreateOwnWindow(p);
+  ASSERT_NE(w, 0u);
+  std::vector<fw::WindowEvent> events;
+  const auto fillAll = [&] {
+    SIZE area;
+    RECT shown;
+    ASSERT_TRUE(driver->BeginDraw(w, &area, &shown));
+    driver->FillRect(w, RECT{0, 0, 100, 80}, RGB(255, 0, 0));
+    driver->EndDraw(w);
+    driver->WaitForEvents(0, events);  // flushes, and reads what the server reported
+    XSync(driver->GetDisplay(), False);
+  };
+  const auto at = [&](int x, int y) { return client.Capture(x, y, 1, 1)[0]; };
+  fillAll();
+  ASSERT_EQ(at(7, 7), 0xFF0000u);
+
+  GC gc = XCreateGC(dpy(), w, 0, nullptr);
+  XSetForeground(dpy(), gc, 0x00FF00);
+  XFillRectangle(dpy(), w, gc, 5, 5, 5, 5);
+  XFreeGC(dpy(), gc);
+  XSync(dpy(), False);
+  // Pixels the driver put itself, then a window over ours that goes away again.
+  SIZE area;
+  RECT shown;
+  ASSERT_TRUE(driver->BeginDraw(w, &area, &shown));
+  const RECT put{20, 20, 30, 30};
+  fw::Surface s;
+  ASSERT_TRUE(driver->PixelsFor(w, put, &s));
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) s.Row(y)[x] = 0x0000FF;
+  driver->PutPixels(w, put);
+  driver->EndDraw(w);
+  driver->WaitForEvents(0, events);
+  XSync(driver->GetDisplay(), False);
+  Window over = client.CreateHost(20, 20, "over", 50, 40);
+  XDestroyWindow(dpy(), over);
+  XSync(dpy(), False);
+  ASSERT_EQ(at(25, 25), 0x0000FFu);
+  ASSERT_EQ(at(60, 50), 0x000000u) << "the server repaints the background where the other window was";
+  for (int i = 0; i < 5; ++i) driver->WaitForEvents(20, events);
+
+  fillAll();
+  EXPECT_EQ(at(7, 7), 0x00FF00u) << "the fill was sent where the window showed its colour already";
+  EXPECT_EQ(at(25, 25), 0xFF0000u) << "what the driver put was not filled again";
+  EXPECT_EQ(at(60, 50), 0xFF0000u) << "what the server repainted was not filled again";
+  EXPECT_EQ(at(90, 70), 0xFF0000u);
+  driver->DestroyWindow(w);
+}

@@ -43,15 +43,34 @@ public:
     *size = SIZE{it->second.w, it->second.h};
     return true;
   }
-  bool BeginDraw(HWND id, fw::Surface* out) override {
+  bool BeginDraw(HWND id, SIZE* client, RECT* shown) override {
     auto it = windows.find(id);
     if (it == windows.end()) return false;
-    *out = fw::Surface{it->second.pixels.data(), it->second.w, it->second.h, it->second.w};
+    *client = SIZE{it->second.w, it->second.h};
+    *shown = RECT{0, 0, client->cx, client->cy};
+    drawn[id] = RECT{};
     return true;
   }
-  void EndDraw(HWND id, const RECT& dirty) override { windows[id].presented.push_back(dirty); }
+  void FillRect(HWND id, const RECT& r, COLORREF color) override {
+    Window& w = windows[id];
+    for (LONG y = r.top; y < r.bottom; ++y)
+      for (LONG x = r.left; x < r.right; ++x) w.pixels[static_cast<std::size_t>(y) * w.w + x] = fw::PixelFromColor(color);
+    drawn[id] = fw::Union(drawn[id], r);
+  }
+  bool PixelsFor(HWND id, const RECT& r, fw::Surface* out) override {
+    Window& w = windows[id];
+    *out = fw::Surface{w.pixels.data() + static_cast<std::size_t>(r.top) * w.w + r.left, r.right - r.left,
+                       r.bottom - r.top, w.w};
+    return true;
+  }
+  void PutPixels(HWND id, const RECT& r) override { drawn[id] = fw::Union(drawn[id], r); }
+  // What one drawing (GetDC to ReleaseDC) drew, when it drew anything.
+  void EndDraw(HWND id) override {
+    if (!fw::IsEmpty(drawn[id])) windows[id].presented.push_back(drawn[id]);
+  }
 
   std::map<HWND, Window> windows;
+  std::map<HWND, RECT> drawn;
   int dpi = 96;
 };
 

@@ -1,8 +1,8 @@
-// A fill held back until its pixels are needed: whatever two device contexts of one window
-// draw, in whatever order, every release shows exactly what writing each fill at once shows.
+// The same drawing three ways must give the same pixels: into a bitmap whose fills are held back
+// until their pixels are needed, into a bitmap whose fills are written at once, and onto a window,
+// whose device context sends fills and bands of pixels to its driver.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
 #include <vector>
 
@@ -16,168 +16,167 @@ namespace {
 using gdi_test::FakeText;
 using gdi_test::FakeWindows;
 
-constexpr HWND kScreen = 0;
-constexpr int kW = 40, kH = 30;
-constexpr RECT kAll{0, 0, kW, kH};
+constexpr HWND kWindow = 0x100;
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr int kPicW = 6, kPicH = 4;
 
-// One window with two device contexts of it, and a memory context holding a small picture
+enum class Target { HeldBitmap, DirectBitmap, Window };
+
+// A target of w x h pixels that all differ at first, and a memory context holding a small picture
 // whose pixels all differ, so that a pixel placed wrongly or lost shows.
 class Session {
 public:
-  explicit Session(bool hold) : hold(hold) {
-    fw::SetFillsHeld(hold);
-    windows.AddWindow(kScreen, kW, kH);
-    std::vector<std::uint32_t>& store = windows.windows[kScreen].pixels;
-    for (std::size_t i = 0; i < store.size(); ++i) store[i] = 0x0A0B00u + static_cast<std::uint32_t>(i);
+  Session(Target target, int w, int h) : target(target), w(w), h(h) {
     platform.windows = &windows;
     platform.text = &text;
-    for (HDC& dc : dcs) dc = fw::DeviceContext::ForWindow(platform, kScreen);
     picture = fw::DeviceContext::ForMemory(platform);
-    bitmap = CreateCompatibleBitmap(picture, kPicW, kPicH);
-    SelectObject(picture, bitmap);
-    const fw::Surface s = bitmap->AsSurface();
+    pictureBitmap = CreateCompatibleBitmap(picture, kPicW, kPicH);
+    SelectObject(picture, pictureBitmap);
+    const fw::Surface p = pictureBitmap->AsSurface();
     for (int y = 0; y < kPicH; ++y)
-      for (int x = 0; x < kPicW; ++x) s.Row(y)[x] = 0x100000u * static_cast<std::uint32_t>(x + 1) + 0x37u * (y + 1);
+      for (int x = 0; x < kPicW; ++x) p.Row(y)[x] = 0x100000u * static_cast<std::uint32_t>(x + 1) + 0x37u * (y + 1);
+    if (target == Target::Window) {
+      windows.AddWindow(kWindow, w, h);
+      std::vector<std::uint32_t>& store = windows.windows[kWindow].pixels;
+      for (std::size_t i = 0; i < store.size(); ++i) store[i] = Start(i);
+      dc = fw::DeviceContext::ForWindow(platform, kWindow);
+    } else {
+      dc = fw::DeviceContext::ForMemory(platform);
+      bitmap = CreateCompatibleBitmap(dc, w, h);
+      SelectObject(dc, bitmap);
+      const fw::Surface s = bitmap->AsSurface();
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s.Row(y)[x] = Start(static_cast<std::size_t>(y) * w + x);
+    }
   }
   ~Session() {
-    for (int i = 0; i < 2; ++i)
-      if (dcs[i] != nullptr) Release(i);
+    if (target == Target::Window) {
+      ReleaseDC(kWindow, dc);
+    } else {
+      DeleteDC(dc);
+      DeleteObject(bitmap);
+    }
     DeleteDC(picture);
-    DeleteObject(bitmap);
-    fw::SetFillsHeld(true);
+    DeleteObject(pictureBitmap);
+  }
+  static std::uint32_t Start(std::size_t i) { return 0x0A0B00u + static_cast<std::uint32_t>(i); }
+
+  void Fill(const RECT& r, COLORREF c) {
+    fw::FillRectWithColor(dc, r, c);
+    Settle();
+  }
+  void Stretch(int x, int y, int sw, int sh, int xs = 0, int ws = kPicW) {
+    results.push_back(StretchBlt(dc, x, y, sw, sh, picture, xs, 0, ws, kPicH, SRCCOPY));
+    Settle();
+  }
+  void Text(int x, int y, const char* bytes, COLORREF bk = kBlue) {
+    SetBkColor(dc, bk);
+    SetTextColor(dc, kRed);
+    RECT r{x, y, w, h};
+    DrawTextA(dc, bytes, -1, &r, 0);
+    Settle();
+  }
+  // The bitmap written at once: what it holds back is written after every call.
+  void Settle() {
+    if (target == Target::DirectBitmap) bitmap->AsSurface();
+  }
+  std::vector<std::uint32_t> Pixels() {
+    if (target == Target::Window) return windows.windows[kWindow].pixels;
+    const fw::Surface s = bitmap->AsSurface();
+    return std::vector<std::uint32_t>(s.pixels, s.pixels + static_cast<std::size_t>(w) * h);
   }
 
-  // Each session's own way of filling is in force while it draws.
-  void Fill(int dc, const RECT& r, COLORREF c) {
-    fw::SetFillsHeld(hold);
-    fw::FillRectWithColor(dcs[dc], r, c);
-  }
-  void Stretch(int dc, int x, int y, int w, int h, int xs = 0, int ws = kPicW) {
-    results.push_back(StretchBlt(dcs[dc], x, y, w, h, picture, xs, 0, ws, kPicH, SRCCOPY));
-  }
-  // The window's own pixels as the source, drawn by the other context.
-  void StretchWithin(int dc, int from, int x, int y, int w, int h) {
-    results.push_back(StretchBlt(dcs[dc], x, y, w, h, dcs[from], 0, 0, kPicW, kPicH, SRCCOPY));
-  }
-  void Text(int dc, int x, int y, const char* bytes) {
-    RECT r{x, y, kW, kH};
-    DrawTextA(dcs[dc], bytes, -1, &r, 0);
-  }
-  void Release(int dc) {
-    ASSERT_EQ(ReleaseDC(kScreen, dcs[dc]), 1);
-    dcs[dc] = nullptr;
-    shown.push_back(windows.windows[kScreen].pixels);
-  }
-
-  bool hold;
+  Target target;
+  int w, h;
   FakeWindows windows;
   FakeText text{4, 8};
   fw::Platform platform;
-  std::array<HDC, 2> dcs{};
-  HDC picture = nullptr;
+  HDC dc = nullptr;
   HBITMAP bitmap = nullptr;
-  std::vector<BOOL> results;                      // of each stretch
-  std::vector<std::vector<std::uint32_t>> shown;  // the store at each release
+  HDC picture = nullptr;
+  HBITMAP pictureBitmap = nullptr;
+  std::vector<BOOL> results;  // of each stretch
 };
 
 struct Case {
   const char* name;
+  int w, h;
   std::function<void(Session&)> draw;
 };
 
-TEST(GdiHeldFill, EveryReleaseShowsWhatImmediateFillsShow) {
+TEST(GdiHeldFill, HeldImmediateAndWindowDrawingsShowTheSamePixels) {
+  constexpr RECT kAll{0, 0, 40, 30};
   const Case cases[] = {
-      {"the show: clear, then the picture inside", [](Session& s) { s.Fill(0, kAll, kBlue); s.Stretch(0, 5, 4, 30, 22); }},
-      {"picture off the window's left and bottom", [](Session& s) { s.Fill(0, kAll, kBlue); s.Stretch(0, -3, 20, 12, 16); }},
-      {"mirrored picture", [](Session& s) { s.Fill(0, kAll, kBlue); s.Stretch(0, 35, 25, -20, -15); }},
-      {"picture beside the fill", [](Session& s) { s.Fill(0, {0, 0, 10, 10}, kBlue); s.Stretch(0, 20, 15, 12, 8); }},
-      {"picture covering the fill", [](Session& s) { s.Fill(0, {10, 10, 20, 20}, kBlue); s.Stretch(0, 5, 5, 30, 20); }},
-      {"picture over the fill's left edge", [](Session& s) { s.Fill(0, {10, 5, 30, 25}, kBlue); s.Stretch(0, 4, 8, 12, 8); }},
-      {"picture over the fill's top edge", [](Session& s) { s.Fill(0, {10, 5, 30, 25}, kBlue); s.Stretch(0, 14, 1, 12, 8); }},
-      {"picture over the fill's right edge", [](Session& s) { s.Fill(0, {10, 5, 30, 25}, kBlue); s.Stretch(0, 26, 8, 12, 8); }},
-      {"picture over the fill's bottom edge", [](Session& s) { s.Fill(0, {10, 5, 30, 25}, kBlue); s.Stretch(0, 14, 20, 12, 8); }},
-      {"picture across the fill", [](Session& s) { s.Fill(0, {10, 5, 30, 25}, kBlue); s.Stretch(0, 2, 10, 36, 6); }},
-      {"the other context fills between the clear and the picture",
-       [](Session& s) {
-         s.Fill(0, kAll, kBlue);
-         s.Fill(1, {2, 2, 12, 8}, kRed);
-         s.Stretch(0, 8, 5, 20, 15);
-         s.Release(1);
-         s.Release(0);
+      {"the show: clear, then the picture inside", 40, 30, [&](Session& s) { s.Fill(kAll, kBlue); s.Stretch(5, 4, 30, 22); }},
+      {"picture off the left and bottom", 40, 30, [&](Session& s) { s.Fill(kAll, kBlue); s.Stretch(-3, 20, 12, 16); }},
+      {"mirrored picture", 40, 30, [&](Session& s) { s.Fill(kAll, kBlue); s.Stretch(35, 25, -20, -15); }},
+      {"picture beside the fill", 40, 30, [](Session& s) { s.Fill({0, 0, 10, 10}, kBlue); s.Stretch(20, 15, 12, 8); }},
+      {"picture covering the fill", 40, 30, [](Session& s) { s.Fill({10, 10, 20, 20}, kBlue); s.Stretch(5, 5, 30, 20); }},
+      {"picture over the fill's left edge", 40, 30, [](Session& s) { s.Fill({10, 5, 30, 25}, kBlue); s.Stretch(4, 8, 12, 8); }},
+      {"picture over the fill's top edge", 40, 30, [](Session& s) { s.Fill({10, 5, 30, 25}, kBlue); s.Stretch(14, 1, 12, 8); }},
+      {"picture over the fill's right edge", 40, 30, [](Session& s) { s.Fill({10, 5, 30, 25}, kBlue); s.Stretch(26, 8, 12, 8); }},
+      {"picture over the fill's bottom edge", 40, 30, [](Session& s) { s.Fill({10, 5, 30, 25}, kBlue); s.Stretch(14, 20, 12, 8); }},
+      {"picture across the fill", 40, 30, [](Session& s) { s.Fill({10, 5, 30, 25}, kBlue); s.Stretch(2, 10, 36, 6); }},
+      {"another fill between the clear and the picture", 40, 30,
+       [&](Session& s) {
+         s.Fill(kAll, kBlue);
+         s.Fill({2, 2, 12, 8}, kRed);
+         s.Stretch(8, 5, 20, 15);
        }},
-      {"the other context writes text between the clear and the picture",
-       [](Session& s) {
-         s.Fill(0, kAll, kBlue);
-         s.Text(1, 3, 20, "a#b#");
-         s.Stretch(0, 10, 2, 20, 12);
-         s.Release(0);
+      {"text between the clear and the picture", 40, 30,
+       [&](Session& s) {
+         s.Fill(kAll, kBlue);
+         s.Text(3, 20, "a#b#");
+         s.Stretch(10, 2, 20, 12);
        }},
-      {"the other context is released between the clear and the picture",
-       [](Session& s) {
-         s.Fill(0, kAll, kBlue);
-         s.Release(1);
-         s.Stretch(0, 10, 2, 20, 12);
+      {"text on its own background, then on another", 40, 30,
+       [&](Session& s) {
+         s.Fill(kAll, kBlue);
+         s.Text(0, 0, "a&b#\n#c");
+         s.Text(30, 22, "xy", kRed);
        }},
-      {"a same-coloured fill inside the held one, then another colour across",
-       [](Session& s) {
-         s.Fill(0, kAll, kBlue);
-         s.Fill(0, {5, 5, 10, 10}, kBlue);
-         s.Fill(1, {8, 8, 30, 12}, kRed);
-         s.Stretch(0, 20, 10, 12, 16);
+      {"a same-coloured fill inside the held one, then another colour across", 40, 30,
+       [&](Session& s) {
+         s.Fill(kAll, kBlue);
+         s.Fill({5, 5, 10, 10}, kBlue);
+         s.Fill({8, 8, 30, 12}, kRed);
+         s.Stretch(20, 10, 12, 16);
        }},
-      {"a larger fill over a held one", [](Session& s) { s.Fill(0, {5, 5, 10, 10}, kRed); s.Fill(0, kAll, kBlue); }},
-      {"another colour inside the held fill", [](Session& s) { s.Fill(0, kAll, kBlue); s.Fill(0, {5, 5, 10, 10}, kRed); }},
-      {"the window's own pixels as the source",
-       [](Session& s) {
-         s.Fill(0, kAll, kBlue);
-         s.Fill(1, {0, 0, 3, 2}, kRed);
-         s.StretchWithin(0, 1, 10, 10, 12, 8);
+      {"a larger fill over a held one", 40, 30, [&](Session& s) { s.Fill({5, 5, 10, 10}, kRed); s.Fill(kAll, kBlue); }},
+      {"another colour inside the held fill", 40, 30, [&](Session& s) { s.Fill(kAll, kBlue); s.Fill({5, 5, 10, 10}, kRed); }},
+      {"a refused stretch leaves the fill", 40, 30,
+       [&](Session& s) {
+         s.Fill(kAll, kBlue);
+         s.Stretch(0, 0, 10, 10, 3, kPicW);  // the source rectangle leaves the bitmap
+         s.Stretch(0, 0, 10, 10, 0, 0);      // empty source: nothing written
        }},
-      {"the window's own pixels stretched over where they are",
+      // More pixels than one put takes: the window gets the picture in bands.
+      {"a picture larger than one band, shrunk and enlarged", 700, 500,
        [](Session& s) {
-         s.Fill(0, kAll, kBlue);
-         s.Fill(1, {0, 0, 3, 2}, kRed);
-         s.StretchWithin(0, 1, 0, 0, 12, 8);
-       }},
-      {"a refused stretch leaves the held fill",
-       [](Session& s) {
-         s.Fill(0, kAll, kBlue);
-         s.Stretch(0, 0, 0, 10, 10, 3, kPicW);  // the source rectangle leaves the bitmap
-         s.Stretch(0, 0, 0, 10, 10, 0, 0);      // empty source: nothing written
+         s.Fill({0, 0, 700, 500}, kBlue);
+         s.Stretch(-7, 3, 711, 499);
+         s.Stretch(100, 480, 3, -470);
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Session held(true), direct(false);
-    c.draw(held);
-    c.draw(direct);
-    for (Session* s : {&held, &direct})
-      for (int i = 0; i < 2; ++i)
-        if (s->dcs[i] != nullptr) s->Release(i);
+    Session held(Target::HeldBitmap, c.w, c.h), direct(Target::DirectBitmap, c.w, c.h), window(Target::Window, c.w, c.h);
+    for (Session* s : {&held, &direct, &window}) c.draw(*s);
     EXPECT_EQ(held.results, direct.results);
-    ASSERT_EQ(held.shown.size(), direct.shown.size());
-    for (std::size_t i = 0; i < held.shown.size(); ++i) {
-      const auto& a = held.shown[i];
-      const auto& b = direct.shown[i];
-      std::size_t wrong = 0, first = a.size();
-      for (std::size_t k = 0; k < a.size(); ++k)
-        if (a[k] != b[k]) {
+    EXPECT_EQ(window.results, direct.results);
+    const std::vector<std::uint32_t> want = direct.Pixels();
+    for (Session* s : {&held, &window}) {
+      const std::vector<std::uint32_t> got = s->Pixels();
+      ASSERT_EQ(got.size(), want.size());
+      std::size_t wrong = 0, first = got.size();
+      for (std::size_t k = 0; k < got.size(); ++k)
+        if (got[k] != want[k]) {
           ++wrong;
-          if (first == a.size()) first = k;
+          if (first == got.size()) first = k;
         }
-      EXPECT_EQ(wrong, 0u) << "release " << i << ": first wrong pixel at (" << first % kW << ", " << first / kW << ")";
-    }
-    const auto& heldPut = held.windows.windows[kScreen].presented;
-    const auto& directPut = direct.windows.windows[kScreen].presented;
-    ASSERT_EQ(heldPut.size(), directPut.size());
-    for (std::size_t i = 0; i < heldPut.size(); ++i) {
-      EXPECT_EQ(heldPut[i].left, directPut[i].left);
-      EXPECT_EQ(heldPut[i].top, directPut[i].top);
-      EXPECT_EQ(heldPut[i].right, directPut[i].right);
-      EXPECT_EQ(heldPut[i].bottom, directPut[i].bottom);
+      EXPECT_EQ(wrong, 0u) << (s == &held ? "held" : "window") << ": first wrong pixel at (" << first % c.w << ", "
+                           << first / c.w << ")";
     }
   }
 }
@@ -185,16 +184,24 @@ TEST(GdiHeldFill, EveryReleaseShowsWhatImmediateFillsShow) {
 // The point of holding the fill back: the pixels a stretch then covers are written by the
 // stretch alone, and the fill reaches the store only around it.
 TEST(GdiHeldFill, TheFillReachesTheStoreOnlyWhenNeeded) {
-  Session s(true);
-  const std::vector<std::uint32_t> before = s.windows.windows[kScreen].pixels;
-  s.Fill(0, kAll, kBlue);
-  EXPECT_EQ(s.windows.windows[kScreen].pixels, before);
-  s.Fill(1, {0, 0, 2, 2}, kRed);  // not covering the held clear: the clear is written first
-  EXPECT_EQ(s.windows.windows[kScreen].pixels[5], fw::PixelFromColor(kBlue));
-  EXPECT_EQ(s.windows.windows[kScreen].pixels[0], fw::PixelFromColor(kBlue));  // the red one is held now
-  s.Release(1);
-  EXPECT_EQ(s.windows.windows[kScreen].pixels[0], fw::PixelFromColor(kRed));
+  Session s(Target::HeldBitmap, 40, 30);
+  const fw::Surface store = s.bitmap->Store();
+  const std::uint32_t before = store.Row(0)[5];
+  s.Fill({0, 0, 40, 30}, kBlue);
+  EXPECT_EQ(store.Row(0)[5], before);
+  s.Fill({0, 0, 2, 2}, kRed);  // not covering the held clear: the clear is written first
+  EXPECT_EQ(store.Row(0)[5], fw::PixelFromColor(kBlue));
+  EXPECT_EQ(store.Row(0)[0], fw::PixelFromColor(kBlue));  // the red one is held now
+  EXPECT_EQ(s.Pixels()[0], fw::PixelFromColor(kRed));
+}
+
+// Nothing reads back from a window: it is no source for a stretch.
+TEST(GdiHeldFill, AWindowIsNoSource) {
+  Session s(Target::Window, 40, 30);
+  HDC other = fw::DeviceContext::ForWindow(s.platform, kWindow);
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(StretchBlt(s.dc, 0, 0, 10, 10, other, 0, 0, 5, 5, SRCCOPY));
+  ReleaseDC(kWindow, other);
 }
 
 }  // namespace
-

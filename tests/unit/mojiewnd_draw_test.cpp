@@ -2,6 +2,9 @@
 // "&" rule, zero and negative zooms, and pictures whose sizes the arithmetic must guard.
 #include "mojiewnd_fixture.h"
 
+#include "framework/core/RectOps.h"
+#include "framework/drivers/headless/HeadlessWindowDriver.h"
+
 namespace {
 
 using mojie_test::Block;
@@ -46,6 +49,29 @@ protected:
 TEST_F(MojieDraw, DefaultsPlaceA500x300PictureAt262x234As499x299) {
   Show(std::string(kColours) + Picture(Block(125, 15)));
   ExpectRect(262, 234, 499, 299, kGreenPixel, kRedPixel);
+}
+
+// What reaches the window system: one fill of the screen and the picture's own rectangle in
+// bands, each put once, so what a picture costs there follows its size, not the screen's.
+TEST_F(MojieDraw, TheScreenGetsOneFillAndOnlyThePicturesRectangleInBands) {
+  Show(std::string(kColours) + Picture(Block(125, 15)));
+  const std::vector<fw::HeadlessDrawOp>& ops = t.driver.DrawOps();
+  ASSERT_FALSE(ops.empty());
+  EXPECT_EQ(ops[0].kind, fw::HeadlessDrawOp::Kind::Fill);
+  EXPECT_EQ(ops[0].color, RGB(255, 0, 0));
+  EXPECT_TRUE(ops[0].rect.left == 0 && ops[0].rect.top == 0 && ops[0].rect.right == 1024 && ops[0].rect.bottom == 768);
+  const RECT picture{262, 234, 262 + 499, 234 + 299};
+  std::int64_t put = 0;
+  for (std::size_t i = 1; i < ops.size(); ++i) {
+    const RECT& r = ops[i].rect;
+    ASSERT_EQ(ops[i].kind, fw::HeadlessDrawOp::Kind::Put) << "operation " << i;
+    EXPECT_TRUE(fw::Covers(picture, r)) << "a put outside the picture: " << r.left << "," << r.top;
+    EXPECT_LE(std::int64_t{r.right - r.left} * (r.bottom - r.top), fw::kMaxPutPixels);
+    for (std::size_t j = 1; j < i; ++j) EXPECT_TRUE(fw::IsEmpty(fw::Intersect(r, ops[j].rect))) << "put twice";
+    put += std::int64_t{r.right - r.left} * (r.bottom - r.top);
+  }
+  EXPECT_EQ(put, std::int64_t{499} * 299) << "the picture is not put whole";
+  EXPECT_GT(ops.size(), 2u) << "a picture of more pixels than one put takes goes in bands";
 }
 
 TEST_F(MojieDraw, ColourSwapShowsBackColourTextOnForeColour) {

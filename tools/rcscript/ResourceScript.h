@@ -13,8 +13,20 @@ namespace rcscript {
 // escaped where the compiler, which reads bytes and not characters, would misread them.
 std::string QuotedText(std::string_view cp932);
 
-// The whole script: the code page, the icon `iconId` from `iconFile` (found beside the script),
+// What the program says of itself besides the dialog: its icon and manifest (files found beside
+// the script), the name the platform lists it by, and what Explorer shows of the file.
+struct ProgramResources {
+  unsigned iconId;
+  std::string_view iconFile;
+  std::string_view manifestFile;  // resource 1 of type 24, which the loader reads at start
+  std::string_view name;          // string 1, a screen saver's display name, and the product
+  std::string_view description;
+  std::string_view fileName;      // the name the file was built as
+  int version[3];                 // major, minor, patch
+};
+
+// The whole script: the code page, the icon, the manifest, string 1 and the version resource,
 // then the dialog with its controls in tab order.
-std::string ResourceScript(const fw::DialogTemplate& dialog, unsigned iconId, std::string_view iconFile);
+std::string ResourceScript(const ProgramResources& program, const fw::DialogTemplate& dialog);
 
 }  // namespace rcscript

@@ -49,8 +49,10 @@ constexpr fw::DialogTemplate kPlaced = {
     9, "F", kOddItems,
 };
 
+constexpr rcscript::ProgramResources kProgram = {128, "i.ico", "m.manifest", "Na\"me", "Says what", "n.scr", {3, 14, 15}};
+
 TEST(ResourceScript, WritesEachStatementWithTheTemplatesStyles) {
-  const std::string script = rcscript::ResourceScript(kPlaced, 128, "i.ico");
+  const std::string script = rcscript::ResourceScript(kProgram, kPlaced);
   const char* lines[] = {
       "#pragma code_page(932)\n",
       "\n128 ICON \"i.ico\"\n",
@@ -72,12 +74,30 @@ TEST(ResourceScript, CentresAnUnplacedDialog) {
   unplaced.x = 0;
   unplaced.y = 0;
   unplaced.style = fw::dialog_style::kPopup | fw::dialog_style::kModalFrame;
-  EXPECT_NE(rcscript::ResourceScript(unplaced, 1, "i.ico").find("\nSTYLE DS_MODALFRAME | DS_CENTER | WS_POPUP\n"),
+  EXPECT_NE(rcscript::ResourceScript(kProgram, unplaced).find("\nSTYLE DS_MODALFRAME | DS_CENTER | WS_POPUP\n"),
             std::string::npos);
   // Only both at 0 leave the place to the dialog manager.
   unplaced.y = 3;
-  EXPECT_NE(rcscript::ResourceScript(unplaced, 1, "i.ico").find("\nSTYLE DS_MODALFRAME | WS_POPUP\n"),
+  EXPECT_NE(rcscript::ResourceScript(kProgram, unplaced).find("\nSTYLE DS_MODALFRAME | WS_POPUP\n"),
             std::string::npos);
+}
+
+TEST(ResourceScript, WritesTheManifestTheNameAndTheVersion) {
+  const std::string script = rcscript::ResourceScript(kProgram, kPlaced);
+  const char* lines[] = {
+      "\n1 24 \"m.manifest\"\n",
+      "\nSTRINGTABLE\nBEGIN\n    1, \"Na\"\"me\"\nEND\n",
+      "\nFILEVERSION 3, 14, 15, 0\nPRODUCTVERSION 3, 14, 15, 0\n",
+      "\n            VALUE \"FileDescription\", \"Says what\"\n",
+      "\n            VALUE \"FileVersion\", \"3.14.15\"\n",
+      "\n            VALUE \"OriginalFilename\", \"n.scr\"\n",
+      "\n            VALUE \"ProductName\", \"Na\"\"me\"\n",
+      "\n            VALUE \"ProductVersion\", \"3.14.15\"\n",
+      "\n        VALUE \"Translation\", 0x409, 1200\n",
+  };
+  for (const char* line : lines) EXPECT_NE(script.find(line), std::string::npos) << line << "in:\n" << script;
+  // The dialog comes after them, whole.
+  EXPECT_LT(script.find("VS_VERSION_INFO"), script.find("DIALOGEX"));
 }
 
 }  // namespace

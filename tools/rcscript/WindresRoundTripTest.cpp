@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GravnelConfig.h"
 #include "framework/core/Cp932Utf8.h"
 #include "res/SettingsDialogTemplate.h"
 #include "res/resource.h"
@@ -24,7 +25,8 @@ constexpr std::uint32_t WS_POPUP = 0x80000000, WS_VISIBLE = 0x10000000, WS_CAPTI
                         DS_SETFONT = 0x40, DS_CENTER = 0x800, LBS_NOTIFY = 0x1, LBS_NOINTEGRALHEIGHT = 0x100,
                         ES_AUTOHSCROLL = 0x80;
 constexpr std::uint16_t kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kListBox = 0x83;
-constexpr std::uint16_t RT_ICON = 3, RT_DIALOG = 5, RT_GROUP_ICON = 14;
+constexpr std::uint16_t RT_ICON = 3, RT_DIALOG = 5, RT_STRING = 6, RT_GROUP_ICON = 14, RT_VERSION = 16,
+                        RT_MANIFEST = 24;
 
 std::u16string Utf16(const std::string& utf8) {
   std::u16string out;
@@ -218,6 +220,24 @@ void ExpectDialogIsTemplate(const std::vector<unsigned char>& res, const fw::Dia
   }
 }
 
+const Resource* Find(const std::vector<Resource>& all, std::uint16_t type, std::uint16_t name) {
+  for (const Resource& r : all)
+    if (r.type == type && r.name == name) return &r;
+  return nullptr;
+}
+
+// A value of the version resource's string table: the text after its key and the padding.
+std::u16string VersionValue(const std::vector<unsigned char>& res, const Resource& version, const std::u16string& key) {
+  std::u16string words;
+  for (std::size_t at = version.at; at + 1 < version.at + version.size; at += 2)
+    words += static_cast<char16_t>(res[at] | (res[at + 1] << 8));
+  const std::size_t found = words.find(key + u'\0');
+  if (found == std::u16string::npos) return u"(no " + key + u")";
+  std::size_t at = found + key.size();
+  while (at < words.size() && words[at] == 0) ++at;
+  return words.substr(at, words.find(u'\0', at) - at);
+}
+
 class WindresRoundTrip : public testing::Test {
 protected:
   std::string Path(const char* name) const { return testing::TempDir() + "rcscript_" + name; }
@@ -251,6 +271,47 @@ TEST_F(WindresRoundTrip, CommittedScriptCompilesToTheSettingsTemplateAndTheIcon)
   EXPECT_EQ(icons, 3);
 }
 
+TEST_F(WindresRoundTrip, CommittedScriptHoldsTheManifestTheNameAndTheVersion) {
+  const auto res = Compile("", RCSCRIPT_COMMITTED_RC);
+  ASSERT_TRUE(res) << "windres failed on " RCSCRIPT_COMMITTED_RC;
+  const std::vector<Resource> all = Resources(*res);
+
+  const Resource* manifest = Find(all, RT_MANIFEST, 1);
+  ASSERT_NE(manifest, nullptr) << "no manifest 1";
+  std::ifstream in(RCSCRIPT_MANIFEST, std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(std::string(res->begin() + manifest->at, res->begin() + manifest->at + manifest->size), file);
+
+  // Strings 0 to 15 make block 1, each a count of characters and the characters.
+  const Resource* strings = Find(all, RT_STRING, 1);
+  ASSERT_NE(strings, nullptr) << "no string block 1";
+  Reader r(*res, strings->at, strings->at + strings->size);
+  EXPECT_EQ(r.Word(), 0) << "string 0";
+  const std::uint16_t length = r.Word();
+  std::u16string name;
+  for (std::uint16_t k = 0; k < length; ++k) name += static_cast<char16_t>(r.Word());
+  EXPECT_EQ(name, u"Gravnel");
+
+  const Resource* version = Find(all, RT_VERSION, 1);
+  ASSERT_NE(version, nullptr) << "no version 1";
+  // The fixed part follows the key "VS_VERSION_INFO": its signature, then the numbers.
+  Reader v(*res, version->at, version->at + version->size);
+  v.Word(), v.Word(), v.Word();
+  EXPECT_EQ(v.Text(), u"VS_VERSION_INFO");
+  v.Align4(version->at);
+  EXPECT_EQ(v.Dword(), 0xFEEF04BDu);
+  v.Dword();
+  const std::uint32_t ms = v.Dword(), ls = v.Dword();
+  EXPECT_EQ(ms, (std::uint32_t{GRAVNEL_VERSION_MAJOR} << 16) | GRAVNEL_VERSION_MINOR);
+  EXPECT_EQ(ls, std::uint32_t{GRAVNEL_VERSION_PATCH} << 16);
+  const std::u16string dotted = Utf16(GRAVNEL_VERSION);
+  EXPECT_EQ(VersionValue(*res, *version, u"ProductName"), u"Gravnel");
+  EXPECT_EQ(VersionValue(*res, *version, u"OriginalFilename"), u"gravnel.scr");
+  EXPECT_EQ(VersionValue(*res, *version, u"FileVersion"), dotted);
+  EXPECT_EQ(VersionValue(*res, *version, u"ProductVersion"), dotted);
+  EXPECT_NE(VersionValue(*res, *version, u"FileDescription").find(u"screen saver"), std::u16string::npos);
+}
+
 namespace is = fw::item_style;
 using fw::DialogItemKind;
 
@@ -277,8 +338,11 @@ TEST_F(WindresRoundTrip, OddTextsAndStylesCompileToTheTemplate) {
   {
     std::ifstream icon(RCSCRIPT_ICON, std::ios::binary);
     std::ofstream(Path("odd.ico"), std::ios::binary) << icon.rdbuf();
+    std::ifstream manifest(RCSCRIPT_MANIFEST, std::ios::binary);
+    std::ofstream(Path("odd.manifest"), std::ios::binary) << manifest.rdbuf();
   }
-  const auto res = Compile(rcscript::ResourceScript(kOdd, 1, "rcscript_odd.ico"), rc.c_str());
+  const rcscript::ProgramResources program = {1, "rcscript_odd.ico", "rcscript_odd.manifest", "\x95\x5C\"", "d", "f", {1, 2, 3}};
+  const auto res = Compile(rcscript::ResourceScript(program, kOdd), rc.c_str());
   ASSERT_TRUE(res) << "windres failed on " << rc;
   ExpectDialogIsTemplate(*res, kOdd);
 }

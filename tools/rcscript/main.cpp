@@ -1,5 +1,5 @@
-// gravnel_rc: writes res/gravnel.rc from the settings dialog's template, or checks that the
-// committed script is what the template makes.
+// gravnel_rc: writes res/gravnel.rc from the settings dialog's template and the project's version,
+// or checks that the committed script is what they make.
 //   gravnel_rc              the script, to standard output
 //   gravnel_rc -o FILE      the script, into FILE
 //   gravnel_rc --check FILE exit 1 when FILE differs, naming the first line that does
@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "GravnelConfig.h"
 #include "res/SettingsDialogTemplate.h"
 #include "res/resource.h"
 #include "tools/rcscript/ResourceScript.h"
@@ -44,7 +45,7 @@ int Check(const char* path, const std::string& expected) {
   for (; i < actual.size() && i < expected.size() && actual[i] == expected[i]; ++i)
     if (actual[i] == '\n') ++line, start = i + 1;
   std::fprintf(stderr,
-               "gravnel_rc: %s is not what res/SettingsDialogTemplate.cpp makes; from line %zu:\n"
+               "gravnel_rc: %s is not what res/SettingsDialogTemplate.cpp and the version make; from line %zu:\n"
                "  committed: %s\n  generated: %s\n"
                "Write it again with: cmake --build build --target update_rc\n",
                path, line, LineAt(actual, start).c_str(), LineAt(expected, start).c_str());
@@ -54,7 +55,10 @@ int Check(const char* path, const std::string& expected) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string script = rcscript::ResourceScript(SettingsDialogTemplate(), IDI_GRAVNEL, "gravnel.ico");
+  const rcscript::ProgramResources program = {
+      IDI_GRAVNEL, "gravnel.ico", "gravnel.manifest", "Gravnel", "Gravnel text-art screen saver", "gravnel.scr",
+      {GRAVNEL_VERSION_MAJOR, GRAVNEL_VERSION_MINOR, GRAVNEL_VERSION_PATCH}};
+  const std::string script = rcscript::ResourceScript(program, SettingsDialogTemplate());
   const std::string option = argc > 1 ? argv[1] : "";
   if (argc == 1) {
     std::cout << script;

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "framework/drivers/gtk/GtkPlatform.h"
+#include "framework/drivers/desktop/DialogModule.h"
 #include "framework/drivers/wayland/WaylandPlatform.h"
 #include "framework/drivers/x11/X11Platform.h"
 #include "framework/text/FreeTypeTextDriver.h"
@@ -17,7 +17,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(Need need, const char* 
   if (!p->m_windows) p->m_windows = CreateX11WindowDriver(displayName);
   if (!p->m_windows) return nullptr;
   p->m_text = std::make_unique<FreeTypeTextDriver>();
-  p->m_dialogs = CreateGtkDialogDriver();
+  p->m_dialogs = std::make_unique<DialogModule>();
   return p;
 }
 

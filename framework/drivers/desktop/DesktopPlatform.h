@@ -1,6 +1,6 @@
 // The back ends of the desktop program, chosen in this one place: the window system (Wayland where
 // $WAYLAND_DISPLAY reaches a compositor, else X11; X11 always for a host's X window), the
-// FreeType text engine, and the GTK dialogs.
+// FreeType text engine, and the GTK dialogs (a module loaded with the first dialog).
 #pragma once
 
 #include <memory>

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "framework/core/RectOps.h"
+#include "framework/gdi/SurfaceFill.h"
 #include "framework/wnd/WindowConstants.h"
 
 namespace fw {
@@ -204,18 +206,49 @@ bool HeadlessWindowDriver::GetClientSize(HWND hwnd, SIZE* size) {
   return true;
 }
 
-bool HeadlessWindowDriver::BeginDraw(HWND target, Surface* out) {
+bool HeadlessWindowDriver::BeginDraw(HWND target, SIZE* client, RECT* shown) {
   HeadlessWindow* w = FindTarget(target);
   if (!w) return false;
-  out->pixels = w->pixels.data();
-  out->width = w->width;
-  out->height = w->height;
-  out->stride = w->width;
+  *client = SIZE{w->width, w->height};
+  *shown = RECT{0, 0, w->width, w->height};
+  m_drawing.emplace(target, RECT{});
   return true;
 }
 
-void HeadlessWindowDriver::EndDraw(HWND target, const RECT& dirty) {
-  if (FindTarget(target)) m_presented.push_back(dirty);
+void HeadlessWindowDriver::FillRect(HWND target, const RECT& r, COLORREF color) {
+  HeadlessWindow* w = FindTarget(target);
+  if (!w) return;
+  const RECT in = Intersect(r, RECT{0, 0, w->width, w->height});
+  if (IsEmpty(in)) return;
+  FillSurface(Surface{w->pixels.data(), w->width, w->height, w->width}, in, PixelFromColor(color));
+  m_ops.push_back(HeadlessDrawOp{HeadlessDrawOp::Kind::Fill, target, r, color});
+  RECT& drawn = m_drawing[target];
+  drawn = Union(drawn, in);
+}
+
+bool HeadlessWindowDriver::PixelsFor(HWND target, const RECT& r, Surface* out) {
+  HeadlessWindow* w = FindTarget(target);
+  if (!w || IsEmpty(r) || !Covers(RECT{0, 0, w->width, w->height}, r) ||
+      std::int64_t{r.right - r.left} * (r.bottom - r.top) > kMaxPutPixels)
+    return false;
+  // The readable screen itself: what is written there is what the window shows.
+  *out = Surface{w->pixels.data() + static_cast<std::size_t>(r.top) * static_cast<std::size_t>(w->width) + r.left,
+                 r.right - r.left, r.bottom - r.top, w->width};
+  return true;
+}
+
+void HeadlessWindowDriver::PutPixels(HWND target, const RECT& r) {
+  if (!FindTarget(target)) return;
+  m_ops.push_back(HeadlessDrawOp{HeadlessDrawOp::Kind::Put, target, r, 0});
+  RECT& drawn = m_drawing[target];
+  drawn = Union(drawn, r);
+}
+
+void HeadlessWindowDriver::EndDraw(HWND target) {
+  auto it = m_drawing.find(target);
+  if (it == m_drawing.end()) return;
+  if (!IsEmpty(it->second)) m_presented.push_back(it->second);
+  m_drawing.erase(it);
 }
 
 }  // namespace fw

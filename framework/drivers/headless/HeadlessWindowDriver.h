@@ -11,6 +11,14 @@
 
 namespace fw {
 
+// One drawing operation a device context sent to a window, as the driver received it.
+struct HeadlessDrawOp {
+  enum class Kind { Fill, Put } kind = Kind::Fill;
+  HWND target = 0;  // as asked: 0 is the whole screen
+  RECT rect{};
+  COLORREF color = 0;  // of a fill
+};
+
 struct HeadlessWindow {
   HWND hwnd = 0;
   bool own = false;  // created by this process (else a foreign window the test added)
@@ -21,7 +29,7 @@ struct HeadlessWindow {
   COLORREF background = 0;
   bool hideCursor = false;
   bool visible = false;
-  std::vector<std::uint32_t> pixels;  // the client area, 0x00RRGGBB, width * height
+  std::vector<std::uint32_t> pixels;  // the client area as drawn, 0x00RRGGBB, width * height
 };
 
 class HeadlessWindowDriver : public WindowDriver {
@@ -67,9 +75,12 @@ public:
   // A window's record (own or foreign), nullptr when there is none.
   const HeadlessWindow* Window(HWND hwnd) const;
   std::vector<HWND> OwnWindows() const;
-  // The pixels a device context for `target` (0: the full-screen window) drew and presented.
+  // The window a device context for `target` (0: the full-screen window) draws on.
   const HeadlessWindow* DrawTarget(HWND target) const;
+  // Per drawing that drew anything (BeginDraw to EndDraw), the smallest rectangle holding it.
   const std::vector<RECT>& Presented() const { return m_presented; }
+  // Every fill and put, in order.
+  const std::vector<HeadlessDrawOp>& DrawOps() const { return m_ops; }
 
   // --- WindowDriver
   SIZE PrimaryScreenSize() override { return m_screen; }
@@ -89,8 +100,11 @@ public:
   void ActivateScreenSaver() override { ++m_screenSaverActivations; }
   void SetPointerVisible(bool visible) override;
   bool GetClientSize(HWND hwnd, SIZE* size) override;
-  bool BeginDraw(HWND target, Surface* out) override;
-  void EndDraw(HWND target, const RECT& dirty) override;
+  bool BeginDraw(HWND target, SIZE* client, RECT* shown) override;
+  void FillRect(HWND target, const RECT& r, COLORREF color) override;
+  bool PixelsFor(HWND target, const RECT& r, Surface* out) override;
+  void PutPixels(HWND target, const RECT& r) override;
+  void EndDraw(HWND target) override;
 
 private:
   HeadlessWindow* Find(HWND hwnd);
@@ -120,6 +134,8 @@ private:
   bool m_pointerVisible = true;
   int m_pointerCalls = 0;
   std::vector<RECT> m_presented;
+  std::vector<HeadlessDrawOp> m_ops;
+  std::map<HWND, RECT> m_drawing;  // per target whose drawing runs: what it drew so far
   std::vector<CString> m_heldRoles;
   std::vector<std::pair<CString, std::size_t>> m_roleClaims;
   std::vector<CString> m_takeAtClaim, m_refusedClaims;

@@ -266,6 +266,14 @@ void WaylandOutputSurface::Put(const RECT& r, const std::uint32_t* pixels, int s
   Damage(p);
 }
 
+bool WaylandOutputSurface::InPlace(const RECT& r, std::uint32_t** pixels, int* stride) {
+  if (!m_back || m_scale != 1 || r.left < 0 || r.top < 0 || r.right > m_back->Width() || r.bottom > m_back->Height())
+    return false;
+  *pixels = m_back->Row(r.top) + r.left;
+  *stride = m_back->Width();
+  return true;
+}
+
 void WaylandOutputSurface::Present() {
   WaylandShmBuffer* drawn = m_back;
   m_back = nullptr;

@@ -49,6 +49,10 @@ public:
   bool Begin();
   void Fill(const RECT& r, std::uint32_t pixel);
   void Put(const RECT& r, const std::uint32_t* pixels, int stride);
+  // At scale 1 the pixels of `r` can be written in the buffer itself: where, when it lies inside
+  // it (then PutInPlace shows them); false otherwise.
+  bool InPlace(const RECT& r, std::uint32_t** pixels, int* stride);
+  void PutInPlace(const RECT& r) { Damage(PhysicalOf(r)); }
   void Present();
 
 private:

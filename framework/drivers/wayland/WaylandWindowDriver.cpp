@@ -154,8 +154,6 @@ void WaylandWindowDriver::OnGlobalRemove(void* self, wl_registry*, std::uint32_t
   auto* d = static_cast<WaylandWindowDriver*>(self);
   auto it = std::find_if(d->m_outputs.begin(), d->m_outputs.end(), [&](const Output& o) { return o.name == name; });
   if (it == d->m_outputs.end()) return;
-  // The picture moves to the first output left, which is black until all of it is put there.
-  if (it == d->m_outputs.begin()) d->m_putWhole = true;
   if (it->surface && it->surface->Surface() == d->m_pointerSurface) d->m_pointerSurface = nullptr;
   it->surface.reset();
   wl_output_destroy(it->output);
@@ -396,31 +394,54 @@ bool WaylandWindowDriver::GetClientSize(HWND hwnd, SIZE* size) {
   return true;
 }
 
-bool WaylandWindowDriver::BeginDraw(HWND target, Surface* out) {
+bool WaylandWindowDriver::BeginDraw(HWND target, SIZE* client, RECT* shown) {
   if (!target) target = ShowHandle();
   auto it = m_windows.find(target);
   if (it == m_windows.end()) return false;
-  OwnWindow& w = it->second;
-  const std::size_t n = static_cast<std::size_t>(std::max(0, w.size.cx)) * std::max(0, w.size.cy);
-  if (w.pixels.size() != n) w.pixels.assign(n, 0);
-  *out = Surface{w.pixels.data(), w.size.cx, w.size.cy, w.size.cx};
+  *client = it->second.size;
+  *shown = RECT{0, 0, client->cx, client->cy};
+  m_drawing = nullptr;
+  Output* picture = PictureOutput();
+  if (m_lost || !it->second.visible || !picture || !picture->surface) return true;
+  WaylandOutputSurface& s = *picture->surface;
+  // Both buffers still with the compositor: what it has answered meanwhile may free one.
+  if (s.Begin() || (wl_display_roundtrip(m_display) >= 0 && s.Begin())) m_drawing = &s;
   return true;
 }
 
-void WaylandWindowDriver::EndDraw(HWND target, const RECT& dirty) {
-  if (!target) target = ShowHandle();
-  auto it = m_windows.find(target);
-  if (m_lost || it == m_windows.end() || !it->second.visible) return;
-  Output* picture = PictureOutput();
-  if (!picture || !picture->surface) return;
-  WaylandOutputSurface& s = *picture->surface;
-  // Both buffers still with the compositor: what it has answered meanwhile may free one.
-  if (!s.Begin() && (wl_display_roundtrip(m_display) < 0 || !s.Begin())) return;
-  const OwnWindow& w = it->second;
-  const RECT r = m_putWhole ? RECT{0, 0, w.size.cx, w.size.cy} : dirty;
-  m_putWhole = false;
-  s.Put(r, w.pixels.data() + static_cast<std::ptrdiff_t>(r.top) * w.size.cx + r.left, w.size.cx);
-  s.Present();
+WaylandOutputSurface* WaylandWindowDriver::Drawing(HWND) { return m_drawing; }
+
+void WaylandWindowDriver::FillRect(HWND target, const RECT& r, COLORREF color) {
+  if (WaylandOutputSurface* s = Drawing(target)) s->Fill(r, PixelOf(color));
+}
+
+bool WaylandWindowDriver::PixelsFor(HWND target, const RECT& r, Surface* out) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  std::uint32_t* pixels = nullptr;
+  int stride = 0;
+  WaylandOutputSurface* s = Drawing(target);
+  m_putInPlace = s && s->InPlace(r, &pixels, &stride);
+  if (!m_putInPlace) {
+    m_scratch.resize(static_cast<std::size_t>(w) * h);
+    pixels = m_scratch.data();
+    stride = w;
+  }
+  *out = Surface{pixels, w, h, stride};
+  return true;
+}
+
+void WaylandWindowDriver::PutPixels(HWND target, const RECT& r) {
+  WaylandOutputSurface* s = Drawing(target);
+  if (!s) return;
+  if (m_putInPlace)
+    s->PutInPlace(r);
+  else
+    s->Put(r, m_scratch.data(), r.right - r.left);
+}
+
+void WaylandWindowDriver::EndDraw(HWND target) {
+  if (WaylandOutputSurface* s = Drawing(target)) s->Present();
+  m_drawing = nullptr;
 }
 
 void WaylandWindowDriver::DropClosedSurfaces() {

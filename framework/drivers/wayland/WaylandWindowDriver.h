@@ -43,8 +43,11 @@ public:
   void ActivateScreenSaver() override {}
   void SetPointerVisible(bool visible) override;
   bool GetClientSize(HWND hwnd, SIZE* size) override;
-  bool BeginDraw(HWND target, Surface* out) override;
-  void EndDraw(HWND target, const RECT& dirty) override;
+  bool BeginDraw(HWND target, SIZE* client, RECT* shown) override;
+  void FillRect(HWND target, const RECT& r, COLORREF color) override;
+  bool PixelsFor(HWND target, const RECT& r, Surface* out) override;
+  void PutPixels(HWND target, const RECT& r) override;
+  void EndDraw(HWND target) override;
 
 private:
   struct Output {
@@ -59,7 +62,6 @@ private:
     SIZE size{};
     bool visible = false;
     bool hideCursor = false;
-    std::vector<std::uint32_t> pixels;  // what the device contexts draw, size.cx * size.cy
   };
 
   explicit WaylandWindowDriver(wl_display* display);
@@ -84,6 +86,8 @@ private:
   void CoverOutput(Output& o);
   void DropClosedSurfaces();
   void PointerAt(wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
+  // The surface a drawing of `target` goes to: the picture's, while the show is up and drawn.
+  WaylandOutputSurface* Drawing(HWND target);
   WPARAM MouseKeys() const;
   bool Lose();
 
@@ -107,7 +111,11 @@ private:
   POINT m_pointerPos{};
   wl_surface* m_pointerSurface = nullptr;
   WPARAM m_buttons = 0;
-  bool m_putWhole = false;  // the picture's output went: the next drawing puts the whole window
+  // The drawing under way: its surface (nullptr when it shows nowhere), and the pixels of a put
+  // that cannot be written in the buffer itself (a scaled output).
+  WaylandOutputSurface* m_drawing = nullptr;
+  std::vector<std::uint32_t> m_scratch;
+  bool m_putInPlace = false;
 };
 
 }  // namespace fw

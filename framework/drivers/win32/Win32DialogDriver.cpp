@@ -3,6 +3,7 @@
 #include "framework/drivers/win32/Win32DialogDriver.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -58,6 +59,27 @@ bool HandleDialogKey(Win32DialogDriver::Dialog& dialog, MSG& msg) {
   return true;
 }
 
+// The program's icon, as Explorer and the task switcher take it: the module's first icon group.
+BOOL CALLBACK TakeFirstIcon(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
+  *reinterpret_cast<LPCWSTR*>(found) = IS_INTRESOURCE(name) ? name : nullptr;
+  return FALSE;
+}
+
+void SetProgramIcon(HWND window) {
+  HMODULE module = GetModuleHandleW(nullptr);
+  LPCWSTR name = nullptr;
+  EnumResourceNamesW(module, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */, &TakeFirstIcon, reinterpret_cast<LONG_PTR>(&name));
+  if (name == nullptr) return;
+  // Shared images: the system keeps them for the module's life.
+  const struct { WPARAM which; int cx, cy; } sizes[] = {
+      {ICON_BIG, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)},
+      {ICON_SMALL, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)},
+  };
+  for (const auto& size : sizes)
+    if (HANDLE icon = LoadImageW(module, name, IMAGE_ICON, size.cx, size.cy, LR_SHARED))
+      SendMessageW(window, WM_SETICON, size.which, reinterpret_cast<LPARAM>(icon));
+}
+
 CString WindowText(HWND window) {
   const int length = GetWindowTextLengthA(window);
   if (length <= 0) return CString();
@@ -69,7 +91,11 @@ CString WindowText(HWND window) {
 
 }  // namespace
 
-Win32DialogDriver::Win32DialogDriver() = default;
+Win32DialogDriver::Win32DialogDriver() {
+  // The controls of common controls 6, which the manifest asks for.
+  const INITCOMMONCONTROLSEX classes = {sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&classes);
+}
 
 Win32DialogDriver::~Win32DialogDriver() {
   for (auto& [handle, dialog] : m_dialogs) DestroyWindow(dialog->window);
@@ -104,13 +130,16 @@ DialogHandle Win32DialogDriver::BuildDialog(const DialogTemplate& resource, Dial
   dialog->resource = &resource;
   dialog->events = events;
   // The template's resource, compiled from the same data into the program: created hidden (the
-  // template has no WS_VISIBLE) and, with no owner, centred on the screen by DS_CENTER.
+  // template has no WS_VISIBLE) and, with no owner, centred on the screen by DS_CENTER. A Unicode
+  // dialog, so that the controls get the resource's own texts whatever the ANSI code page; what
+  // the framework sets and reads later is converted from and to that code page by the platform.
   Dialog* ownerDialog = owner != 0 ? Find(owner) : nullptr;
-  HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource.id),
+  HWND window = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource.id),
                                    ownerDialog ? ownerDialog->window : nullptr, &DialogProcedure,
                                    reinterpret_cast<LPARAM>(dialog.get()));
   if (window == nullptr) return 0;
   dialog->window = window;
+  if (ownerDialog == nullptr) SetProgramIcon(window);
   const DialogHandle handle = HandleOf(window);
   m_dialogs[handle] = std::move(dialog);
   return handle;

@@ -9,7 +9,7 @@ ProfileWriteBatch::~ProfileWriteBatch() { Commit(); }
 
 BOOL ProfileWriteBatch::Commit(const ReplaceHooks*) {
   // Every write has reached the platform already; what is left is the flush of its cached copy.
-  if (!m_fileName.empty()) ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_fileName.c_str());
+  if (!m_fileName.empty()) WritePrivateProfileStringA(nullptr, nullptr, nullptr, ProfileName{m_fileName.c_str()});
   return TRUE;
 }
 

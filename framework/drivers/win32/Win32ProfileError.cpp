@@ -1,24 +1,12 @@
-// What a message about a settings file that could not be written names on Windows: the file the
-// platform's profile functions use, and the platform's own words for the last error.
+// What a message about a settings file that could not be written says on Windows of the reason:
+// the platform's own words for the last error (the file it names is the profile store's,
+// Win32ProfileStore.cpp).
 #include "framework/core/PrivateProfile.h"
 
 #include <cstring>
 #include <string>
 
 namespace fw {
-
-CString ProfileLocation(LPCSTR fileName) {
-  const char* name = fileName != nullptr ? fileName : "";
-  // A name without a directory lives in the Windows directory.
-  if (std::strchr(name, '\\') != nullptr || std::strchr(name, '/') != nullptr || std::strchr(name, ':') != nullptr)
-    return CString(name);
-  char dir[MAX_PATH + 1] = "";
-  const UINT n = ::GetWindowsDirectoryA(dir, sizeof dir);
-  if (n == 0 || n >= sizeof dir) return CString(name);
-  CString path(dir);
-  if (path.GetLength() > 0 && path[path.GetLength() - 1] != '\\') path += '\\';
-  return path + name;
-}
 
 CString ProfileErrorText() {
   const DWORD error = ::GetLastError();

@@ -1,6 +1,6 @@
-// Showing drawn pixels in an X window. The driver keeps one 0x00RRGGBB store per target window
-// (an own window or a foreign preview host) with that window's client size; a presenter owns the
-// stores and copies a drawn rectangle to the window. One implementation per transport.
+// Sending drawn pixels to an X window: a store for one rectangle's pixels, then the put. The
+// store is sized for what is put (at most the band the device contexts send at once) and kept
+// for the next put while it is large enough. One implementation per transport.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -13,13 +13,11 @@ namespace fw {
 class X11Presenter {
 public:
   virtual ~X11Presenter() = default;
-  // The store for `window`, sized to `attributes` (its client area); its content is kept between
-  // drawings while the size stays. False for a window whose visual cannot take 0x00RRGGBB.
-  virtual bool Begin(Window window, const XWindowAttributes& attributes, Surface* out) = 0;
-  // Copies `dirty` (clipped to the store) from the store to the window.
-  virtual void End(Window window, const RECT& dirty) = 0;
-  // The window is gone: its store and server resources go too.
-  virtual void Forget(Window window) = 0;
+  // A store for width x height pixels (0x00RRGGBB) for a window of `visual` and `depth`; what it
+  // held before is gone. False when none can be had.
+  virtual bool Store(Visual* visual, int depth, int width, int height, Surface* out) = 0;
+  // Puts the store's pixels at (x, y) of `window`.
+  virtual void Put(Window window, GC gc, int x, int y) = 0;
 };
 
 // Whether a visual shows 0x00RRGGBB pixels as they are (24- or 32-bit TrueColor).
@@ -29,5 +27,7 @@ bool IsTrueColorVisual(const Visual* visual);
 // Whether 0x00RRGGBB pixels must be converted for the visual: other channel layouts, and 32-bit
 // visuals, whose top byte is alpha (0x00 would be fully transparent to a compositor).
 bool NeedsConversion(const Visual* visual, int depth);
+// A 0x00RRGGBB pixel in the visual's own format, opaque.
+unsigned long VisualPixel(const Visual* visual, int depth, std::uint32_t rgb);
 
 }  // namespace fw

@@ -2,7 +2,6 @@
 #include "framework/drivers/x11/X11PutImagePresenter.h"
 
 #include <X11/Xutil.h>
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -13,11 +12,6 @@ namespace fw {
 bool IsDirectRgbVisual(const Visual* visual, int depth) {
   return visual && (depth == 24 || depth == 32) && visual->c_class == TrueColor && visual->red_mask == 0xFF0000 &&
          visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF;
-}
-
-X11PutImagePresenter::~X11PutImagePresenter() {
-  for (auto& [w, t] : m_targets)
-    if (t.gc) XFreeGC(m_display, t.gc);
 }
 
 bool NeedsConversion(const Visual* visual, int depth) { return !IsDirectRgbVisual(visual, depth) || depth == 32; }
@@ -49,75 +43,56 @@ XImage* ConvertedImage(Display* display, Visual* visual, int depth, const std::u
     XDestroyImage(image);
     return nullptr;
   }
-  // The bits of the depth that are no colour are alpha (a 32-bit visual): drawn pixels are opaque.
-  const unsigned long all = depth >= static_cast<int>(8 * sizeof(unsigned long)) ? ~0UL : (1UL << depth) - 1;
-  const unsigned long alpha = all & ~(visual->red_mask | visual->green_mask | visual->blue_mask);
   for (int y = 0; y < height; ++y) {
     const std::uint32_t* row = pixels + static_cast<std::size_t>(top + y) * stride + left;
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t px = row[x];
-      XPutPixel(image, x, y,
-                alpha | Channel((px >> 16) & 0xFF, visual->red_mask) | Channel((px >> 8) & 0xFF, visual->green_mask) |
-                    Channel(px & 0xFF, visual->blue_mask));
-    }
+    for (int x = 0; x < width; ++x) XPutPixel(image, x, y, VisualPixel(visual, depth, row[x]));
   }
   return image;
 }
 
 }  // namespace
 
-bool X11PutImagePresenter::Begin(Window window, const XWindowAttributes& a, Surface* out) {
-  if (!IsTrueColorVisual(a.visual) || a.width <= 0 || a.height <= 0) return false;
-  Target& t = m_targets[window];
-  if (t.width != a.width || t.height != a.height) {
-    t.width = a.width;
-    t.height = a.height;
-    t.pixels.assign(static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height), 0);
-  }
-  t.visual = a.visual;
-  t.depth = a.depth;
-  if (!t.gc) t.gc = XCreateGC(m_display, window, 0, nullptr);
-  *out = Surface{t.pixels.data(), t.width, t.height, t.width};
+unsigned long VisualPixel(const Visual* visual, int depth, std::uint32_t px) {
+  // The bits of the depth that are no colour are alpha (a 32-bit visual): drawn pixels are opaque.
+  const unsigned long all = depth >= static_cast<int>(8 * sizeof(unsigned long)) ? ~0UL : (1UL << depth) - 1;
+  const unsigned long alpha = all & ~(visual->red_mask | visual->green_mask | visual->blue_mask);
+  return alpha | Channel((px >> 16) & 0xFF, visual->red_mask) | Channel((px >> 8) & 0xFF, visual->green_mask) |
+         Channel(px & 0xFF, visual->blue_mask);
+}
+
+bool X11PutImagePresenter::Store(Visual* visual, int depth, int width, int height, Surface* out) {
+  if (!IsTrueColorVisual(visual) || width <= 0 || height <= 0) return false;
+  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (m_pixels.size() < n) m_pixels.resize(n);
+  m_width = width;
+  m_height = height;
+  m_visual = visual;
+  m_depth = depth;
+  *out = Surface{m_pixels.data(), width, height, width};
   return true;
 }
 
-void X11PutImagePresenter::End(Window window, const RECT& dirty) {
-  auto it = m_targets.find(window);
-  if (it == m_targets.end()) return;
-  Target& t = it->second;
-  const RECT r = Intersect(dirty, RECT{0, 0, t.width, t.height});
-  if (IsEmpty(r) || !t.gc) return;
-  const int left = r.left, right = r.right, top = r.top, bottom = r.bottom;
-  if (NeedsConversion(t.visual, t.depth)) {
-    if (XImage* converted = ConvertedImage(m_display, t.visual, t.depth, t.pixels.data(), t.width, left, top,
-                                           right - left, bottom - top)) {
-      XPutImage(m_display, window, t.gc, converted, 0, 0, left, top, static_cast<unsigned>(right - left),
-                static_cast<unsigned>(bottom - top));
+void X11PutImagePresenter::Put(Window window, GC gc, int x, int y) {
+  if (m_width <= 0 || m_height <= 0 || !gc) return;
+  const unsigned w = static_cast<unsigned>(m_width), h = static_cast<unsigned>(m_height);
+  if (NeedsConversion(m_visual, m_depth)) {
+    if (XImage* converted = ConvertedImage(m_display, m_visual, m_depth, m_pixels.data(), m_width, 0, 0, m_width,
+                                           m_height)) {
+      XPutImage(m_display, window, gc, converted, 0, 0, x, y, w, h);
       XDestroyImage(converted);  // frees the converted pixels too
-      XFlush(m_display);
     }
     return;
   }
-  XImage* image = XCreateImage(m_display, t.visual, static_cast<unsigned>(t.depth), ZPixmap, 0,
-                               reinterpret_cast<char*>(t.pixels.data()), static_cast<unsigned>(t.width),
-                               static_cast<unsigned>(t.height), 32, t.width * 4);
+  XImage* image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0,
+                               reinterpret_cast<char*>(m_pixels.data()), w, h, 32, m_width * 4);
   if (!image) return;
   // The store is in this machine's byte order; saying so lets Xlib swap for a server whose order
   // differs (XCreateImage assumes the server's).
   const std::uint32_t probe = 1;
   image->byte_order = *reinterpret_cast<const unsigned char*>(&probe) == 1 ? LSBFirst : MSBFirst;
-  XPutImage(m_display, window, t.gc, image, left, top, left, top, static_cast<unsigned>(right - left),
-            static_cast<unsigned>(bottom - top));
+  XPutImage(m_display, window, gc, image, 0, 0, x, y, w, h);
   image->data = nullptr;  // the store is ours, not the image's
   XDestroyImage(image);
-  XFlush(m_display);
-}
-
-void X11PutImagePresenter::Forget(Window window) {
-  auto it = m_targets.find(window);
-  if (it == m_targets.end()) return;
-  if (it->second.gc) XFreeGC(m_display, it->second.gc);
-  m_targets.erase(it);
 }
 
 }  // namespace fw

@@ -2,7 +2,7 @@
 // copying the rectangle through the connection.
 #pragma once
 
-#include <map>
+#include <cstdint>
 #include <vector>
 
 #include "framework/drivers/x11/X11Presenter.h"
@@ -12,23 +12,17 @@ namespace fw {
 class X11PutImagePresenter : public X11Presenter {
 public:
   explicit X11PutImagePresenter(Display* display) : m_display(display) {}
-  ~X11PutImagePresenter() override;
 
-  bool Begin(Window window, const XWindowAttributes& attributes, Surface* out) override;
-  void End(Window window, const RECT& dirty) override;
-  void Forget(Window window) override;
+  bool Store(Visual* visual, int depth, int width, int height, Surface* out) override;
+  void Put(Window window, GC gc, int x, int y) override;
 
 private:
-  struct Target {
-    std::vector<std::uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-    Visual* visual = nullptr;
-    int depth = 0;
-    GC gc = nullptr;
-  };
   Display* m_display;
-  std::map<Window, Target> m_targets;
+  std::vector<std::uint32_t> m_pixels;
+  int m_width = 0;
+  int m_height = 0;
+  Visual* m_visual = nullptr;
+  int m_depth = 0;
 };
 
 }  // namespace fw

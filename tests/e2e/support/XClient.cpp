@@ -129,6 +129,28 @@ std::vector<std::uint32_t> XClient::Capture(int x, int y, int width, int height)
   return out;
 }
 
+std::vector<std::uint32_t> XClient::WindowIcon(Window window, unsigned long size) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<std::uint32_t> out;
+  if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_ICON", False), 0, 1 << 16, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) != Success || data == nullptr)
+    return out;
+  // Each icon is its width, its height and its pixels; format 32 comes as longs.
+  const long* values = reinterpret_cast<const long*>(data);
+  for (unsigned long at = 0; at + 2 <= count;) {
+    const unsigned long width = values[at], height = values[at + 1];
+    if (at + 2 + width * height > count) break;
+    if (width == size && height == size && out.empty())
+      for (unsigned long k = 0; k < width * height; ++k) out.push_back(static_cast<std::uint32_t>(values[at + 2 + k]));
+    at += 2 + width * height;
+  }
+  XFree(data);
+  return out;
+}
+
 bool XClient::CursorIsBlank() {
   XFixesCursorImage* cursor = XFixesGetCursorImage(m_display);
   if (!cursor) return false;

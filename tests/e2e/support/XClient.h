@@ -42,6 +42,9 @@ public:
   std::vector<std::uint32_t> Capture(int x, int y, int width, int height);
   // Whether the cursor the server shows now has no visible pixel (XFixes).
   bool CursorIsBlank();
+  // The `size` × `size` icon of `window` that it hands the window manager (_NET_WM_ICON), as
+  // ARGB pixels row by row; empty when it has none of that size.
+  std::vector<std::uint32_t> WindowIcon(Window window, unsigned long size);
 
   // A mapped top-level window of this client that takes WM_DELETE_WINDOW, like a settings
   // panel's preview area; it stays until DestroyHost.

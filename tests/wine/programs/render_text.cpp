@@ -1,5 +1,5 @@
 // render_text POINTS TEXT_COLOUR GROUND_COLOUR TEXT...: draws each text (in the ANSI code page)
-// with the font the system uses, "ＭＳ Ｐゴシック" at POINTS points, in the text colour on the
+// with the font the system uses, "ＭＳ Ｐゴシック" at POINTS points (or "<n>px": n pixels), in the text colour on the
 // ground colour, and prints "text <width> <height>" (the text's extent) and then its pixels, a row
 // per line, each as six hex digits RRGGBB. A colour is RRGGBB, or "btntext" or "btnface" for the
 // colours a dialog's labels are drawn in; a first line "colours TEXT GROUND" says which. What a check compares a capture of the dialog (10
@@ -24,7 +24,8 @@ COLORREF Colour(const char* text) {
 int main(int argc, char** argv) {
   if (argc < 4) return 2;
   HDC screen = GetDC(nullptr);
-  const int height = -MulDiv(std::atoi(argv[1]), GetDeviceCaps(screen, LOGPIXELSY), 72);
+  const bool pixels = std::strstr(argv[1], "px") != nullptr;
+  const int height = pixels ? -std::atoi(argv[1]) : -MulDiv(std::atoi(argv[1]), GetDeviceCaps(screen, LOGPIXELSY), 72);
   ReleaseDC(nullptr, screen);
   const COLORREF text = Colour(argv[2]), ground = Colour(argv[3]);
   HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,

@@ -2,8 +2,12 @@
 #include "tests/wine/support/WineSession.h"
 
 #include <iconv.h>
+#include <pwd.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,13 +30,15 @@ std::string Trim(std::string s) {
 
 }  // namespace
 
-WineSession::WineSession(int width, int height) : m_prefix(GRAVNEL_WINE_PREFIX) {
+WineSession::WineSession(int width, int height, Setup setup) : m_prefix(GRAVNEL_WINE_PREFIX), m_setup(std::move(setup)) {
   if (!std::filesystem::exists(m_prefix + "/.gravnel-prefix-ready"))
     throw std::runtime_error("no Wine prefix at " + m_prefix + " (scripts/wine-prefix makes it)");
   // A check that was stopped short may have left its Wine server, tied to a display now gone.
   e2e::RunTool({"wineserver", "-k"}, Environment(), 20000);
   e2e::RunTool({"wineserver", "-w"}, Environment(), 20000);
+  SetDpi(m_setup.dpi);
   std::filesystem::remove(SettingsFile());
+  std::filesystem::remove(VirtualStoreFile());
   std::filesystem::remove_all(FilesDir());
   std::filesystem::create_directories(FilesDir());
   m_server = std::make_unique<e2e::XvfbServer>(width, height);
@@ -46,9 +52,35 @@ WineSession::~WineSession() {
 }
 
 std::string WineSession::WindowsDir() const { return m_prefix + "/drive_c/windows"; }
+std::string WineSession::VirtualStoreFile() const {
+  // Wine names the user's profile folder after the Unix user, and its Windows directory
+  // "windows", which the copy's folder repeats.
+  const passwd* user = ::getpwuid(::getuid());
+  const std::string name = user != nullptr ? user->pw_name : "unknown";
+  return m_prefix + "/drive_c/users/" + name + "/AppData/Local/VirtualStore/windows/Gravnel.ini";
+}
+
 std::string WineSession::FilesDir() const { return m_prefix + "/drive_c/" + kFilesFolder; }
 std::string WineSession::WindowsPath(const std::string& name) {
   return std::string("C:\\") + kFilesFolder + "\\" + name;
+}
+
+void WineSession::SetDpi(int dpi) {
+  // Wine reads the DPI from the user's desktop settings when its server starts. A check stopped
+  // short may have left another value, so the file is looked at every time; changing it costs a
+  // start of Wine, which most checks do not need.
+  char wanted[40];
+  std::snprintf(wanted, sizeof wanted, "\"LogPixels\"=dword:%08x", dpi);
+  const std::string user = ReadFile(m_prefix + "/user.reg");
+  const std::size_t desktop = user.find("\n[Control Panel\\\\Desktop]");
+  const std::size_t end = desktop == std::string::npos ? desktop : user.find("\n[", desktop + 1);
+  const std::size_t found = user.find("\"LogPixels\"=", desktop);
+  const bool set = desktop != std::string::npos && found != std::string::npos && found < end;
+  if (set ? user.compare(found, std::strlen(wanted), wanted) == 0 : dpi == 96) return;
+  e2e::RunTool({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                std::to_string(dpi), "/f"},
+               Environment(), kStartMs);
+  e2e::RunTool({"wineserver", "-w"}, Environment(), 20000);
 }
 
 std::vector<std::string> WineSession::Environment() const {
@@ -59,9 +91,9 @@ std::vector<std::string> WineSession::Environment() const {
           "WINEPREFIX=" + m_prefix,
           "WINEDEBUG=-all",
           "WINEDLLOVERRIDES=mscoree,mshtml=",
-          // Wine's ANSI code page follows the locale: 932, as the system's texts are written.
-          "LANG=ja_JP.UTF-8",
-          "LC_ALL=ja_JP.UTF-8"};
+          // Wine's ANSI code page follows the locale.
+          "LANG=" + m_setup.locale,
+          "LC_ALL=" + m_setup.locale};
 }
 
 e2e::ChildProcess WineSession::Start(const std::string& program, const std::vector<std::string>& args,
@@ -118,19 +150,25 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string ToCp932(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
+namespace {
+std::string Convert(const std::string& text, const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv knows no CP932");
-  std::string out(utf8.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t inLeft = utf8.size(), outLeft = out.size();
+  // A half-width katakana grows from one byte to three.
+  std::string out(text.size() * 3 + 4, '\0');
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size(), outLeft = out.size();
   char* o = out.data();
   const std::size_t rc = iconv(cd, &in, &inLeft, &o, &outLeft);
   iconv_close(cd);
-  if (rc == static_cast<std::size_t>(-1)) throw std::runtime_error("not in CP932: " + utf8);
+  if (rc == static_cast<std::size_t>(-1)) throw std::runtime_error(std::string("not ") + to + ": " + text);
   out.resize(out.size() - outLeft);
   return out;
 }
+}  // namespace
+
+std::string ToCp932(const std::string& utf8) { return Convert(utf8, "CP932", "UTF-8"); }
+std::string FromCp932(const std::string& cp932) { return Convert(cp932, "UTF-8", "CP932"); }
 
 std::vector<std::pair<std::string, std::string>> ProfileSection(const std::string& text, const std::string& section) {
   std::vector<std::pair<std::string, std::string>> out;

@@ -21,10 +21,19 @@ namespace wine {
 // A generous limit for what Wine does at a start (its server, its desktop process, a program).
 constexpr int kStartMs = 60000;
 
+// What a check changes of the Windows it runs on.
+struct Setup {
+  // The locale Wine takes the ANSI code page from: ja_JP.UTF-8 gives 932, as the system's texts
+  // are written.
+  std::string locale = "ja_JP.UTF-8";
+  // The display's DPI (the prefix's LogPixels); the session leaves it at this until the next one.
+  int dpi = 96;
+};
+
 class WineSession {
 public:
   // Throws when the prefix has not been made.
-  WineSession(int width = 640, int height = 480);
+  WineSession(int width = 640, int height = 480, Setup setup = {});
   ~WineSession();
   WineSession(const WineSession&) = delete;
   WineSession& operator=(const WineSession&) = delete;
@@ -35,6 +44,8 @@ public:
   // C:\windows in the prefix, where the profile functions keep Gravnel.ini.
   std::string WindowsDir() const;
   std::string SettingsFile() const { return WindowsDir() + "/Gravnel.ini"; }
+  // The user's copy of it, where the platform's file virtualisation would keep it.
+  std::string VirtualStoreFile() const;
   // A folder of this check's files, emptied when the session starts: its Linux path, and the
   // Windows path of a file in it.
   std::string FilesDir() const;
@@ -57,11 +68,17 @@ private:
   std::vector<std::string> Environment() const;
   std::string LogPath(const std::string& logName) const { return m_home.Path() + "/" + logName + ".log"; }
 
+  void SetDpi(int dpi);
+
   std::string m_prefix;
+  Setup m_setup;
   e2e::TempDir m_home;
   std::unique_ptr<e2e::XvfbServer> m_server;
   std::unique_ptr<e2e::XClient> m_client;
 };
+
+// Code page 932 text in UTF-8.
+std::string FromCp932(const std::string& cp932);
 
 // The file as it is on disk, empty when it cannot be read.
 std::string ReadFile(const std::string& path);
