@@ -61,6 +61,9 @@ BOOL CSaverApp::InitApplication() {
       return FALSE;
     default:
       if (!m_commandLine.display.IsEmpty()) SetDisplayName(m_commandLine.display);
+      // Host windows are X windows, which only the X11 back end reaches; so is an ordinary window.
+      SetNamesHostWindow(m_commandLine.mode == StartMode::Preview || m_commandLine.mode == StartMode::Hosted);
+      SetWantsOrdinaryWindow(m_commandLine.mode == StartMode::Windowed);
       return TRUE;
   }
 }

@@ -44,6 +44,12 @@ public:
   // the platform's own. Set by InitApplication, before there is any display.
   void SetDisplayName(const char* name) { m_displayName = name ? name : ""; }
   const char* DisplayName() const { return m_displayName.empty() ? nullptr : m_displayName.c_str(); }
+  // Whether the command line asks for what only the X11 back end does, said by InitApplication:
+  // a window of a host (an X window id), or an ordinary window of its own.
+  void SetNamesHostWindow(bool names) { m_namesHostWindow = names; }
+  bool NamesHostWindow() const { return m_namesHostWindow; }
+  void SetWantsOrdinaryWindow(bool wants) { m_wantsOrdinaryWindow = wants; }
+  bool WantsOrdinaryWindow() const { return m_wantsOrdinaryWindow; }
 
   // The whole life of the program: InitInstance, then Run when it said TRUE. The exit code.
   int RunApplication();
@@ -71,6 +77,8 @@ private:
   std::string m_hostWindow;
   bool m_hasHostWindow = false;
   std::string m_displayName;
+  bool m_namesHostWindow = false;
+  bool m_wantsOrdinaryWindow = false;
   int m_nExitCode = 0;
 };
 

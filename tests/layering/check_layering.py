@@ -40,6 +40,8 @@ POSIX_HEADERS = (r"<(unistd|fcntl|poll|signal|pthread|dirent|spawn|dlfcn|pwd|grp
 # (rule, what the include names, where it may appear, which files are read, which are exempt)
 HEADER_RULES = [
     ("x11", r"<X11/", ["framework/drivers/x11/**"], EVERYTHING, ["tests/e2e/**", "bench/**"]),
+    ("wayland", r"<(wayland-[\w-]+|xkbcommon/[\w-]+)\.h>",
+     ["framework/drivers/wayland/**", "tests/wayland/**"], EVERYTHING, []),
     ("gtk", r"<(gtk|gdk|gdk-pixbuf|glib|glib-object|gio|gobject|pango|cairo|atk)[/.>-]",
      ["framework/drivers/gtk/**"], PRODUCT, []),
     ("freetype", r"<ft2build\.h>|<freetype/|^FT_\w+$", ["framework/text/**"], PRODUCT, []),
@@ -62,7 +64,7 @@ FRAMEWORK_LEVELS = [
     ["gdi"],
     ["text"],
     ["dlg"],
-    ["drivers/x11", "drivers/gtk", "drivers/headless", "drivers/win32"],
+    ["drivers/x11", "drivers/wayland", "drivers/gtk", "drivers/headless", "drivers/win32"],
     ["drivers/desktop"],
 ]
 

@@ -1,0 +1,96 @@
+// The show's surface on one output: an overlay-layer surface over all of it where the compositor
+// has the layer shell, else a fullscreen xdg toplevel there. Its pixels are its own shm buffers
+// (two at least, one more when the compositor holds both), drawn by rectangles in the show's
+// pixels, each of which is an n x n block of the buffer at output scale n, so they stay sharp.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/core/Types.h"
+#include "framework/drivers/wayland/WaylandGlobals.h"
+#include "framework/drivers/wayland/WaylandShmBuffer.h"
+
+struct xdg_surface;
+struct xdg_toplevel;
+struct zwlr_layer_surface_v1;
+struct wp_viewport;
+struct wp_fractional_scale_v1;
+
+namespace fw {
+
+class WaylandOutputSurface {
+public:
+  // `scale` is the output's integer scale, `guess` its size in the show's pixels until the
+  // compositor configures the surface; `onClose` runs when the compositor asks the show to end
+  // there (a toplevel's close).
+  WaylandOutputSurface(const WaylandGlobals& globals, wl_output* output, int scale, SIZE guess,
+                       const char* title, std::function<void()> onClose);
+  ~WaylandOutputSurface();
+  WaylandOutputSurface(const WaylandOutputSurface&) = delete;
+  WaylandOutputSurface& operator=(const WaylandOutputSurface&) = delete;
+
+  wl_surface* Surface() const { return m_surface; }
+  wl_output* Output() const { return m_output; }
+  bool Configured() const { return m_configured; }
+  // The compositor will not show it any more (its output went): the driver lets it go.
+  bool Closed() const { return m_closed; }
+  void SetScale(int scale);
+  // A position in the surface's own coordinates in the show's pixels.
+  POINT ToShowPixels(double x, double y) const;
+
+  // A drawing: Begin picks a buffer the compositor does not hold and brings it up to date; the
+  // operations clip to the buffer; Present shows what they changed. Begin is false when no
+  // buffer can be had; then the operations do nothing.
+  bool Begin();
+  void Fill(const RECT& r, std::uint32_t pixel);
+  void Put(const RECT& r, const std::uint32_t* pixels, int stride);
+  // At scale 1 the pixels of `r` can be written in the buffer itself: where, when it lies inside
+  // it (then PutInPlace shows them); false otherwise.
+  bool InPlace(const RECT& r, std::uint32_t** pixels, int* stride);
+  void PutInPlace(const RECT& r) { Damage(PhysicalOf(r)); }
+  void Present();
+
+private:
+  static void OnLayerConfigure(void* self, zwlr_layer_surface_v1*, std::uint32_t serial, std::uint32_t w,
+                               std::uint32_t h);
+  static void OnLayerClosed(void* self, zwlr_layer_surface_v1*);
+  static void OnXdgConfigure(void* self, xdg_surface*, std::uint32_t serial);
+  static void OnToplevelConfigure(void* self, xdg_toplevel*, std::int32_t w, std::int32_t h, wl_array*);
+  static void OnToplevelClose(void* self, xdg_toplevel*);
+  static void OnPreferredScale(void* self, wp_fractional_scale_v1*, std::uint32_t scale120);
+  void Configure(int width, int height);
+  void Refullscreen();
+  void Resize();
+  RECT PhysicalOf(const RECT& r) const;
+  void Damage(const RECT& physical);
+
+  const WaylandGlobals& m_globals;
+  wl_output* m_output;
+  wl_surface* m_surface = nullptr;
+  zwlr_layer_surface_v1* m_layer = nullptr;
+  xdg_surface* m_xdgSurface = nullptr;
+  xdg_toplevel* m_toplevel = nullptr;
+  wp_viewport* m_viewport = nullptr;
+  wp_fractional_scale_v1* m_fractional = nullptr;
+  std::function<void()> m_onClose;
+  int m_scale = 1;            // the output's integer scale: one show pixel is a scale x scale block
+  std::uint32_t m_scale120 = 0;  // the fractional scale in 120ths, when the compositor gives one
+  SIZE m_logical{};           // the surface in the compositor's coordinates
+  SIZE m_pending{};           // a toplevel's size until its xdg_surface.configure
+  bool m_configured = false;
+  bool m_refullscreen = false;  // a toplevel's fullscreen request goes again once it is mapped
+  bool m_closed = false;
+  bool m_unshown = false;     // drawn before the first configure: shown when it comes
+
+  std::vector<std::unique_ptr<WaylandShmBuffer>> m_buffers;
+  WaylandShmBuffer* m_front = nullptr;  // the buffer last committed
+  WaylandShmBuffer* m_back = nullptr;   // the buffer of the drawing under way
+  std::vector<RECT> m_damage;           // buffer pixels the drawing changed
+};
+
+}  // namespace fw
