@@ -149,11 +149,7 @@ void WaylandOutputSurface::Configure(int width, int height) {
       m_back = nullptr;
     }
     m_unshown = false;
-    wl_surface_attach(m_surface, m_front->Buffer(), 0, 0);
-    wl_surface_damage_buffer(m_surface, 0, 0, m_front->Width(), m_front->Height());
-    wl_surface_commit(m_surface);
-    m_front->MarkBusy();
-    Refullscreen();
+    ShowFront();
   }
 }
 
@@ -177,6 +173,10 @@ void WaylandOutputSurface::Resize() {
   m_front = m_buffers.back().get();
   if (!m_configured) return;
   m_unshown = false;
+  ShowFront();
+}
+
+void WaylandOutputSurface::ShowFront() {
   wl_surface_attach(m_surface, m_front->Buffer(), 0, 0);
   wl_surface_damage_buffer(m_surface, 0, 0, m_front->Width(), m_front->Height());
   wl_surface_commit(m_surface);

@@ -64,6 +64,8 @@ private:
   static void OnToplevelClose(void* self, xdg_toplevel*);
   static void OnPreferredScale(void* self, wp_fractional_scale_v1*, std::uint32_t scale120);
   void Configure(int width, int height);
+  // The front buffer whole, committed (the first show, or after a resize).
+  void ShowFront();
   void Refullscreen();
   void Resize();
   RECT PhysicalOf(const RECT& r) const;
