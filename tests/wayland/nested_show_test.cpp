@@ -105,10 +105,10 @@ TEST_P(E2eNested, ThePictureIsCentredAndTheShowStaysWithoutInputThenEndsOnAKeyUn
 INSTANTIATE_TEST_SUITE_P(Each, E2eNested, ::testing::ValuesIn(kCompositors),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Off while it fails: in some runs (1 of 6 with the fullscreen request sent again once mapped, 4 of
-// 6 without) the window behind stays visible on the monitor without the picture, so the black
-// toplevel did not land over it there. Run with --gtest_also_run_disabled_tests.
-TEST(E2eMutter, DISABLED_WithTwoMonitorsThePictureIsCentredOnOneAndTheOtherIsBlack) {
+// mutter paints each monitor on its own frame clock: the monitor with the picture can show it a
+// frame before the other shows its black cover, though both went in one flush. So the test waits
+// for the whole state, which a monitor that stays uncovered never reaches.
+TEST(E2eMutter, WithTwoMonitorsThePictureIsCentredOnOneAndTheOtherIsBlack) {
   auto s = WaylandSession::Mutter(1800, 700, 2);
   // A window of the test's own is shown first: mutter has set its monitors up by then.
   WaylandTestClient client(s->RuntimeDir(), s->Display());
@@ -116,33 +116,47 @@ TEST(E2eMutter, DISABLED_WithTwoMonitorsThePictureIsCentredOnOneAndTheOtherIsBla
   // mutter draws its pointer into its window; over the show it is hidden, anywhere else it would
   // be counted as the show's pixels. It waits on the left monitor's middle.
   ASSERT_EQ(Xdotool(*s, {"mousemove", "400", "300"}), 0);
-  s->WriteRedShow();
+  const std::string file = s->WriteRedShow();
+  e2e::FileOpens ticks(file);
   auto saver = s->Start({"/S"});
   // The nested window holds the two 800x600 monitors side by side; the picture goes on the one
   // mutter announces first, which need not be the left one.
+  auto blackPixels = [](const e2e::Capture& c, int x0) {
+    int n = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) n += c.At(x0 + x, y) == 0x000000;
+    return n;
+  };
   std::optional<e2e::Capture> shot;
   int picture = -1;
-  ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] {
+  const bool covered = e2e::WaitUntil(e2e::kWaylandWaitMs, [&] {
     shot = s->CaptureOutput();
+    picture = -1;
     for (int m = 0; m < 2 && shot; ++m)
       if (shot->At(800 * m, 0) == kRed && shot->At(800 * m + 799, 599) == kRed) picture = m;
-    return picture >= 0;
-  })) << s->ProgramLog() << s->CompositorLog();
-  const int x0 = 800 * picture, o0 = 800 * (1 - picture);
-  int left = 800, right = -1, top = 600, bottom = -1, other = 0;
+    return picture >= 0 && blackPixels(*shot, 800 * (1 - picture)) == 800 * 600;
+  });
+  ASSERT_GE(picture, 0) << "the picture never came" << s->ProgramLog() << s->CompositorLog();
+  // mutter's own background is black too: this also says that nothing of the picture spills over.
+  ASSERT_TRUE(covered) << "the other monitor is not black: " << 800 * 600 - blackPixels(*shot, 800 * (1 - picture))
+                       << " pixels are not";
+  const int x0 = 800 * picture;
+  int left = 800, right = -1, top = 600, bottom = -1;
   for (int y = 0; y < 600; ++y)
-    for (int x = 0; x < 800; ++x) {
-      other += shot->At(o0 + x, y) != 0x000000;
+    for (int x = 0; x < 800; ++x)
       if (shot->At(x0 + x, y) != kRed) {
         left = std::min(left, x), right = std::max(right, x + 1);
         top = std::min(top, y), bottom = std::max(bottom, y + 1);
       }
-    }
   ASSERT_GT(right, left) << "no glyph on the red";
   EXPECT_LE(std::abs(left + right - 800), 4) << left << ".." << right;
   EXPECT_LE(std::abs(top + bottom - 600), 4) << top << ".." << bottom;
-  // mutter's own background is black too: this says that nothing of the picture spills over.
-  EXPECT_EQ(other, 0) << "the other monitor is not black";
+  // The cover stays: after a few more ticks of the show the other monitor is black still.
+  ASSERT_TRUE(ticks.WaitForMore(5)) << s->ProgramLog();
+  shot = s->CaptureOutput();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(blackPixels(*shot, 800 * (1 - picture)), 800 * 600) << "the other monitor's cover went";
+  ASSERT_TRUE(saver.Running()) << s->ProgramLog();
 }
 
 struct InputCase {
