@@ -1,7 +1,8 @@
 // The show on GNOME's and KDE's compositors, each nested in a private Xvfb and driven through it
 // with xdotool as a user would: on mutter a fullscreen toplevel (it has no layer shell), on kwin
 // an overlay-layer surface, each taking the keyboard from the window behind, ending on a key, a
-// click or a move, and staying up without input.
+// click or a move, and staying up without input; with two outputs the picture on one and the
+// other black, and on the one left when an output goes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 
 #include "tests/e2e/support/FileOpens.h"
 #include "tests/e2e/support/WaitUntil.h"
+#include "tests/e2e/support/XClient.h"
 #include "tests/wayland/support/WaylandSession.h"
 #include "tests/wayland/support/WaylandTestClient.h"
 
@@ -36,7 +38,7 @@ void PrintTo(const Compositor& c, std::ostream* os) { *os << c.name; }
 
 const Compositor kCompositors[] = {
     {"Mutter", [](int w, int h) { return WaylandSession::Mutter(w, h); }, 800, 600},
-    {"Kwin", &WaylandSession::Kwin, 1024, 768},
+    {"Kwin", [](int w, int h) { return WaylandSession::Kwin(w, h); }, 1024, 768},
 };
 
 int Xdotool(WaylandSession& s, const std::vector<std::string>& args) {
@@ -158,6 +160,83 @@ TEST(E2eMutter, WithTwoMonitorsThePictureIsCentredOnOneAndTheOtherIsBlack) {
   EXPECT_EQ(blackPixels(*shot, 800 * (1 - picture)), 800 * 600) << "the other monitor's cover went";
   ASSERT_TRUE(saver.Running()) << s->ProgramLog();
 }
+
+// kwin's windowed mode opens one outer window per output, each 400x300, and drops an output
+// when its window is asked to close: an output going as a user unplugs one. The picture stays a
+// minute, so before then only the show's drawing it again puts it on the other output.
+class E2eKwinOutputGoes : public ::testing::TestWithParam<bool> {};
+
+TEST_P(E2eKwinOutputGoes, ThePictureIsCentredOnTheOutputLeftAndTheShowRunsOn) {
+  const bool picturesOutputGoes = GetParam();
+  auto s = WaylandSession::Kwin(1000, 400, {"--output-count", "2", "--width", "400", "--height", "300"});
+  e2e::XClient x(s->Outer()->Display());
+  std::vector<e2e::WindowInfo> outputs;
+  ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] {
+    outputs = x.TopLevels();
+    return outputs.size() == 2;
+  }));
+  // Both open at the top left: one goes beside the other before the show, where moving it would
+  // end it.
+  ASSERT_EQ(Xdotool(*s, {"windowmove", std::to_string(outputs[0].id), "500", "0"}), 0);
+  ASSERT_EQ(Xdotool(*s, {"mousemove", "200", "150"}), 0);
+  ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] { return x.TopLevels()[0].x == 500; }));
+  s->WriteRedShow(600);
+  auto saver = s->Start({"/S"});
+  auto redAt = [&](const e2e::Capture& c, int x0) { return c.At(x0, 0) == kRed && c.At(x0 + 399, 299) == kRed; };
+  std::optional<e2e::Capture> shot;
+  int pictureX = -1;
+  ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] {
+    shot = s->CaptureOutput();
+    pictureX = shot && redAt(*shot, 0) ? 0 : shot && redAt(*shot, 500) ? 500 : -1;
+    return pictureX >= 0;
+  })) << s->ProgramLog() << s->CompositorLog();
+  const int goesX = picturesOutputGoes ? pictureX : 500 - pictureX, staysX = 500 - goesX;
+  Window goes = 0;
+  for (const e2e::WindowInfo& w : x.TopLevels())
+    if (w.x == goesX) goes = w.id;
+  ASSERT_NE(goes, 0u);
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = goes;
+  ev.xclient.message_type = XInternAtom(x.Raw(), "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(x.Raw(), "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  ASSERT_NE(XSendEvent(x.Raw(), goes, False, NoEventMask, &ev), 0);
+  XFlush(x.Raw());
+  ASSERT_TRUE(x.WaitForNoWindow([&](const e2e::WindowInfo& w) { return w.id == goes; }, e2e::kWaylandWaitMs));
+  ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] {
+    shot = s->CaptureOutput();
+    return shot && redAt(*shot, staysX);
+  })) << "no picture on the output left" << s->ProgramLog();
+  // kwin may show the closed surface of the output that went there for a frame or two: the
+  // picture must still be there a while later, drawn again by the show.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  shot = s->CaptureOutput();
+  ASSERT_TRUE(shot && redAt(*shot, staysX)) << "the picture did not stay on the output left" << s->ProgramLog();
+  int l = 400, r = -1, t = 300, b = -1;
+  for (int y = 0; y < 300; ++y)
+    for (int px = 0; px < 400; ++px)
+      if (shot->At(staysX + px, y) != kRed) {
+        l = std::min(l, px), r = std::max(r, px + 1);
+        t = std::min(t, y), b = std::max(b, y + 1);
+      }
+  ASSERT_GT(r, l) << "no glyph on the red";
+  EXPECT_LE(std::abs(l + r - 400), 4) << l << ".." << r;
+  EXPECT_LE(std::abs(t + b - 300), 4) << t << ".." << b;
+  ASSERT_TRUE(saver.Running()) << s->ProgramLog();
+  Window stays = 0;
+  for (const e2e::WindowInfo& w : x.TopLevels())
+    if (w.x == staysX) stays = w.id;
+  ASSERT_EQ(Xdotool(*s, {"key", "--window", std::to_string(stays), "a"}), 0);
+  const auto status = saver.WaitExit(e2e::kWaylandWaitMs);
+  ASSERT_TRUE(status) << "a key did not end the show";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status) << s->ProgramLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, E2eKwinOutputGoes, ::testing::Values(false, true), [](const auto& info) {
+  return std::string(info.param ? "ThePicturesOutput" : "TheOtherOutput");
+});
 
 struct InputCase {
   const char* name;

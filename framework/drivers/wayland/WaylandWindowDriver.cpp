@@ -131,11 +131,13 @@ void WaylandWindowDriver::OnGlobal(void* self, wl_registry* registry, std::uint3
               auto* d = static_cast<WaylandWindowDriver*>(self);
               for (Output& o : d->m_outputs)
                 if (o.output == out) {
+                  o.off = false;
                   if (o.surface)
                     o.surface->SetScale(o.scale);
                   else if (d->ShowHandle())
                     d->CoverOutput(o);
                 }
+              d->FollowPictureOutput();
             },
         .scale =
             [](void* self, wl_output* out, std::int32_t scale) {
@@ -158,6 +160,7 @@ void WaylandWindowDriver::OnGlobalRemove(void* self, wl_registry*, std::uint32_t
   it->surface.reset();
   wl_output_destroy(it->output);
   d->m_outputs.erase(it);
+  d->FollowPictureOutput();
 }
 
 void WaylandWindowDriver::OnSeatCapabilities(void* self, wl_seat* seat, std::uint32_t caps) {
@@ -311,7 +314,22 @@ SIZE WaylandWindowDriver::PrimaryScreenSize() {
 std::int64_t WaylandWindowDriver::NowMs() { return MonotonicMs(); }
 
 WaylandWindowDriver::Output* WaylandWindowDriver::PictureOutput() {
-  return m_outputs.empty() ? nullptr : &m_outputs.front();
+  for (Output& o : m_outputs)
+    if (!o.off) return &o;
+  return nullptr;
+}
+
+void WaylandWindowDriver::FollowPictureOutput() {
+  const HWND show = ShowHandle();
+  Output* o = PictureOutput();
+  if (!show || !o) return;
+  OwnWindow& w = m_windows[show];
+  const SIZE size{o->mode.cx / o->scale, o->mode.cy / o->scale};
+  if (o->name == m_pictureOutput && size.cx == w.size.cx && size.cy == w.size.cy) return;
+  // Another output holds the picture now, or its own changed size: the show draws it again there.
+  m_pictureOutput = o->name;
+  w.size = size;
+  m_pending.push_back(WindowEvent{show, WM_DISPLAYCHANGE, 0, 0});
 }
 
 HWND WaylandWindowDriver::ShowHandle() const {
@@ -341,7 +359,9 @@ HWND WaylandWindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
   const bool show = (p.style & WS_VISIBLE) != 0 && !ShowHandle();
   if (!show) return hwnd;
   w.visible = true;
-  for (Output& o : m_outputs) CoverOutput(o);
+  if (Output* picture = PictureOutput()) m_pictureOutput = picture->name;
+  for (Output& o : m_outputs)
+    if (!o.off) CoverOutput(o);
   // A surface may be drawn on only once the compositor has configured it.
   for (int i = 0; i < kConfigureRoundTrips; ++i) {
     Output* picture = PictureOutput();
@@ -445,11 +465,16 @@ void WaylandWindowDriver::EndDraw(HWND target) {
 }
 
 void WaylandWindowDriver::DropClosedSurfaces() {
+  bool dropped = false;
   for (Output& o : m_outputs)
     if (o.surface && o.surface->Closed()) {
       if (o.surface->Surface() == m_pointerSurface) m_pointerSurface = nullptr;
       o.surface.reset();
+      // The compositor shows nothing there any more (the output is off) until it describes it anew.
+      o.off = true;
+      dropped = true;
     }
+  if (dropped) FollowPictureOutput();
 }
 
 bool WaylandWindowDriver::Lose() {
