@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/wnd/WindowDriver.h"
+#include "framework/winapi/wnd/WindowDriver.h"
 #include "framework/drivers/x11/X11Platform.h"
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/CFont.h"

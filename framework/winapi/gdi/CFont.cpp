@@ -4,7 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "framework/wnd/WindowDriver.h"
+#include "framework/winapi/wnd/WindowDriver.h"
 #include "framework/gdi/CDC.h"
 
 BOOL CFont::CreatePointFont(int pointSizeTenths, LPCSTR faceName, CDC* pDC, BOOL utf8Text) {

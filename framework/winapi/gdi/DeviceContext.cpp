@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "framework/core/RectOps.h"
-#include "framework/gdi/TextDriver.h"
+#include "framework/winapi/gdi/TextDriver.h"
 #include "framework/wnd/WinApp.h"
-#include "framework/wnd/WindowDriver.h"
+#include "framework/winapi/wnd/WindowDriver.h"
 #include "framework/winapi/gdi/MnemonicLine.h"
 #include "framework/winapi/gdi/StretchSurface.h"
 #include "framework/winapi/gdi/SurfaceFill.h"

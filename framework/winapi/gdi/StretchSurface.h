@@ -2,7 +2,7 @@
 #pragma once
 
 #include "framework/core/Types.h"
-#include "framework/wnd/Surface.h"
+#include "framework/winapi/wnd/Surface.h"
 
 namespace fw {
 

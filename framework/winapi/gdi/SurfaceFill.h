@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "framework/core/Types.h"
-#include "framework/wnd/Surface.h"
+#include "framework/winapi/wnd/Surface.h"
 
 namespace fw {
 

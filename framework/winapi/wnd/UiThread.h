@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/wnd/WindowDriver.h"
+#include "framework/winapi/wnd/WindowDriver.h"
 #include "framework/winapi/wnd/HandleMap.h"
 #include "framework/winapi/wnd/MessageQueue.h"
 #include "framework/winapi/wnd/TimerTable.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/wnd/WindowDriver.h"
+#include "framework/winapi/wnd/WindowDriver.h"
 #include "framework/wnd/VirtualKeys.h"
 #include "framework/wnd/WinApp.h"
 #include "framework/wnd/Wnd.h"

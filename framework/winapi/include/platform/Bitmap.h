@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "framework/core/GdiObject.h"
-#include "framework/wnd/Surface.h"
+#include "framework/winapi/wnd/Surface.h"
 #include "framework/winapi/gdi/SurfaceFill.h"
 
 namespace fw {

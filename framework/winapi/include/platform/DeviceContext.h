@@ -10,7 +10,7 @@
 #include "framework/gdi/Font.h"
 #include "framework/gdi/StockObjects.h"
 #include "framework/wnd/Platform.h"
-#include "framework/wnd/Surface.h"
+#include "framework/winapi/wnd/Surface.h"
 #include "framework/winapi/gdi/SurfaceFill.h"
 
 namespace fw {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/core/GdiObject.h"
-#include "framework/gdi/TextDriver.h"
+#include "framework/winapi/gdi/TextDriver.h"
 
 namespace fw {
 

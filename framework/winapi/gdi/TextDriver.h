@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "framework/core/Types.h"
-#include "framework/wnd/Surface.h"
+#include "framework/winapi/wnd/Surface.h"
 
 namespace fw {
 

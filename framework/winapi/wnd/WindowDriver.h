@@ -8,7 +8,7 @@
 
 #include "framework/core/CString.h"
 #include "framework/core/Types.h"
-#include "framework/wnd/Surface.h"
+#include "framework/winapi/wnd/Surface.h"
 
 namespace fw {
 
