@@ -155,6 +155,7 @@ void WaylandOutputSurface::Configure(int width, int height) {
 
 void WaylandOutputSurface::Resize() {
   // New buffers of the new size, black until the show draws again.
+  if (m_front) m_cleared = true;
   m_buffers.clear();
   m_front = m_back = nullptr;
   SIZE physical;
