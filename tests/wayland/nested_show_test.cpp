@@ -238,6 +238,39 @@ INSTANTIATE_TEST_SUITE_P(Each, E2eKwinOutputGoes, ::testing::Values(false, true)
   return std::string(info.param ? "ThePicturesOutput" : "TheOtherOutput");
 });
 
+// kwin at scale 1.5 offers the fractional scale: the show's buffer is the output's own pixels,
+// each picture pixel a whole block of them, so no screen pixel is a blend of two colours. (Drawn
+// at scale 2 and shrunk by the compositor, the glyph's edges would be.)
+TEST(E2eKwin, AtScaleOneAndAHalfEveryPixelOfThePictureIsOneOfItsColours) {
+  auto s = WaylandSession::Kwin(1000, 800, {"--scale", "1.5", "--width", "600", "--height", "450"});
+  // The output is the outer window: 600x450 at 1.5, 900x675 pixels.
+  const int w = 900, h = 675;
+  s->WriteRedShow(600);
+  auto saver = s->Start({"/S"});
+  std::optional<e2e::Capture> shot;
+  ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] {
+    shot = s->CaptureOutput();
+    return shot && shot->At(0, 0) == kRed && shot->At(w - 1, h - 1) == kRed;
+  })) << s->ProgramLog() << s->CompositorLog();
+  // The picture's colours: its red background and its black "#".
+  int glyph = 0, blended = 0;
+  int left = w, right = -1, top = h, bottom = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = shot->At(x, y);
+      if (p == kRed) continue;
+      if (p != 0x000000 && ++blended <= 3) ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << p;
+      ++glyph;
+      left = std::min(left, x), right = std::max(right, x + 1), top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    }
+  EXPECT_EQ(blended, 0) << "pixels of blended colours";
+  ASSERT_GT(glyph, 20) << "no glyph on the red";
+  EXPECT_LE(std::abs(left + right - w), 4) << left << ".." << right;
+  EXPECT_LE(std::abs(top + bottom - h), 4) << top << ".." << bottom;
+  saver.Signal(SIGTERM);
+  EXPECT_TRUE(saver.WaitExit(e2e::kWaylandWaitMs));
+}
+
 struct InputCase {
   const char* name;
   std::vector<std::string> xdotool;

@@ -305,13 +305,18 @@ void WaylandWindowDriver::OnModifiers(void* self, wl_keyboard*, std::uint32_t, s
 }
 
 SIZE WaylandWindowDriver::PrimaryScreenSize() {
-  // The show's pixels: the output's own divided by its scale, each one a scale x scale block.
   Output* o = PictureOutput();
-  if (!o) return SIZE{0, 0};
-  return SIZE{o->mode.cx / o->scale, o->mode.cy / o->scale};
+  return o ? ShowSizeOf(*o) : SIZE{0, 0};
 }
 
 std::int64_t WaylandWindowDriver::NowMs() { return MonotonicMs(); }
+
+SIZE WaylandWindowDriver::ShowSizeOf(const Output& o) {
+  // The show's pixels: the output's own divided by its scale, each one a scale x scale block.
+  // Rounded up: at a fractional scale the blocks of the last row and column are cut, so the
+  // picture's background still reaches the output's edges.
+  return SIZE{(o.mode.cx + o.scale - 1) / o.scale, (o.mode.cy + o.scale - 1) / o.scale};
+}
 
 WaylandWindowDriver::Output* WaylandWindowDriver::PictureOutput() {
   for (Output& o : m_outputs)
@@ -324,7 +329,7 @@ void WaylandWindowDriver::FollowPictureOutput() {
   Output* o = PictureOutput();
   if (!show || !o) return;
   OwnWindow& w = m_windows[show];
-  const SIZE size{o->mode.cx / o->scale, o->mode.cy / o->scale};
+  const SIZE size = ShowSizeOf(*o);
   if (o->name == m_pictureOutput && size.cx == w.size.cx && size.cy == w.size.cy) return;
   // Another output holds the picture now, or its own changed size: the show draws it again there.
   m_pictureOutput = o->name;
@@ -341,7 +346,7 @@ HWND WaylandWindowDriver::ShowHandle() const {
 void WaylandWindowDriver::CoverOutput(Output& o) {
   HWND show = ShowHandle();
   const CString& title = m_windows[show].title;
-  const SIZE guess{o.mode.cx / o.scale, o.mode.cy / o.scale};
+  const SIZE guess = ShowSizeOf(o);
   o.surface = std::make_unique<WaylandOutputSurface>(m_globals, o.output, o.scale, guess, static_cast<LPCTSTR>(title), [this, show] {
     m_pending.push_back(WindowEvent{show, WM_CLOSE, 0, 0});
   });
@@ -477,6 +482,14 @@ void WaylandWindowDriver::DropClosedSurfaces() {
   if (dropped) FollowPictureOutput();
 }
 
+void WaylandWindowDriver::RedrawCleared() {
+  const HWND show = ShowHandle();
+  Output* picture = PictureOutput();
+  for (Output& o : m_outputs)
+    if (o.surface && o.surface->TakeCleared() && show && &o == picture)
+      m_pending.push_back(WindowEvent{show, WM_DISPLAYCHANGE, 0, 0});
+}
+
 bool WaylandWindowDriver::Lose() {
   if (!m_lost) std::fprintf(stderr, "gravnel: lost the connection to the Wayland compositor\n");
   m_lost = true;
@@ -492,6 +505,7 @@ WaitResult WaylandWindowDriver::WaitForEvents(int timeoutMs, std::vector<WindowE
       return WaitResult::ConnectionLost;
     }
     DropClosedSurfaces();
+    RedrawCleared();
     if (!m_pending.empty()) {
       out.insert(out.end(), m_pending.begin(), m_pending.end());
       m_pending.clear();

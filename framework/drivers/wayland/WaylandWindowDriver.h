@@ -82,6 +82,7 @@ private:
                           std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
 
   Output* FindOutput(std::uint32_t name);
+  static SIZE ShowSizeOf(const Output& o);
   Output* PictureOutput();  // the first output announced that is still there and on
   // After outputs came, went or changed: the show window takes the picture output's size and
   // gets WM_DISPLAYCHANGE when that output or its size is not the one it was drawn for.
@@ -89,6 +90,8 @@ private:
   HWND ShowHandle() const;  // the visible own window, 0 when none
   void CoverOutput(Output& o);
   void DropClosedSurfaces();
+  // The picture's surface lost what it showed to a new size or scale: the show draws it again.
+  void RedrawCleared();
   void PointerAt(wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
   // The surface a drawing of `target` goes to: the picture's, while the show is up and drawn.
   WaylandOutputSurface* Drawing(HWND target);
