@@ -208,7 +208,7 @@ TEST_P(E2eKwinOutputGoes, ThePictureIsCentredOnTheOutputLeftAndTheShowRunsOn) {
   ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] {
     shot = s->CaptureOutput();
     return shot && redAt(*shot, staysX);
-  })) << "no picture on the output left" << s->ProgramLog();
+  })) << "no picture on the output left" << s->ProgramLog() << s->CompositorLog();
   // kwin may show the closed surface of the output that went there for a frame or two: the
   // picture must still be there a while later, drawn again by the show.
   std::this_thread::sleep_for(std::chrono::seconds(1));
