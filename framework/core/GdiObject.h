@@ -5,4 +5,3 @@
 
 #include "framework/core/Types.h"
 
-#include "platform/GdiObject.h"

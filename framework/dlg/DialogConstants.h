@@ -4,4 +4,4 @@
 
 #include "framework/core/Types.h"
 
-#include "platform/DialogConstants.h"
+#include "platform/Windowing.h"

@@ -13,4 +13,4 @@ inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 26;
 
 }  // namespace fw
 
-#include "platform/Bitmap.h"
+#include "platform/Gdi.h"

@@ -8,7 +8,7 @@
 #include "framework/gdi/Font.h"
 #include "framework/gdi/StockObjects.h"
 
-#include "platform/DeviceContext.h"
+#include "platform/Gdi.h"
 
 namespace fw {
 // A memory context (one CreateCompatibleDC made), which its CDC deletes; each platform answers.

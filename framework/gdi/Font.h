@@ -4,4 +4,4 @@
 
 #include "framework/core/GdiObject.h"
 
-#include "platform/Font.h"
+#include "platform/Gdi.h"

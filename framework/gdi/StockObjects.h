@@ -3,4 +3,4 @@
 
 #include "framework/core/GdiObject.h"
 
-#include "platform/StockObjects.h"
+#include "platform/Gdi.h"

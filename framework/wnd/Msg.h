@@ -3,4 +3,4 @@
 
 #include "framework/core/Types.h"
 
-#include "platform/Msg.h"
+#include "platform/Windowing.h"

@@ -4,4 +4,4 @@
 
 #include "framework/core/Types.h"
 
-#include "platform/VirtualKeys.h"
+#include "platform/Windowing.h"

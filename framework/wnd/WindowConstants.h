@@ -4,7 +4,7 @@
 
 #include "framework/core/Types.h"
 
-#include "platform/WindowConstants.h"
+#include "platform/Windowing.h"
 
 // Signed coordinates packed into an lParam, as mouse messages carry them (windowsx.h's own where
 // it came first).

@@ -14,7 +14,7 @@ class WindowDriver;
 WindowDriver* WindowSystem();
 }  // namespace fw
 
-#include "platform/WindowFunctions.h"
+#include "platform/Windowing.h"
 
 // Makes this process the one holder of `role` on its screen, as a newer instance takes over from
 // an older one: every window of the older process gets WM_CLOSE, also one it has not made yet.
