@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/wnd/WindowDriver.h"
+#include "framework/winapi/wnd/WindowDriver.h"
 #include "framework/drivers/x11/X11Platform.h"
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/CFont.h"
-#include "framework/gdi/StretchSurface.h"
+#include "framework/winapi/gdi/StretchSurface.h"
 #include "framework/core/VectorLevel.h"
-#include "framework/gdi/SurfaceFill.h"
+#include "framework/winapi/gdi/SurfaceFill.h"
 #include "framework/text/FreeTypeTextDriver.h"
 #include "framework/wnd/WinApp.h"
 #include "saver/MojieScale.h"
@@ -451,7 +451,7 @@ int main(int argc, char** argv) {
   bench.show = new CMojieWnd;
   if (!bench.show->CreateSaver()) return 1;
   bench.app.m_pMainWnd = bench.show;
-  bench.app.PumpPending();
+  bench.app.Ui().PumpPending();
   // Before anything below draws on the screen.
   if (argc == 2 && std::string(argv[1]) == "--first-tick") {
     const int status = FirstTicks(bench);

@@ -6,7 +6,7 @@
 #include "framework/core/CString.h"
 #include "framework/core/CStringArray.h"
 #include "framework/gdi/CDC.h"
-#include "framework/gdi/ClientRect.h"
+#include "framework/wnd/WindowFunctions.h"
 #include "mojie/MojieInfo.h"
 #include "saver/SaverWnd.h"
 #include "saver/ShowOverrides.h"

@@ -6,6 +6,8 @@
 #include "framework/core/CString.h"
 #include "framework/core/Types.h"
 
+#include "platform/CFile.h"
+
 class CFile {
 public:
   // The platform's flag values. On Windows the share modes are the platform's (no share mode is
@@ -29,11 +31,7 @@ public:
   // fails: the framework only reads. On failure `pError`, when given, says why.
   virtual BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* pError = nullptr);
   virtual void Close();
-#ifdef _WIN32
-  BOOL IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
-#else
-  BOOL IsOpen() const { return m_fd >= 0; }
-#endif
+  BOOL IsOpen() const { return m_file != fw::kNoFile; }
   // Up to `count` bytes from the current position; the count read, 0 at the end of the file, on
   // a read error and when not open.
   UINT Read(void* buffer, UINT count);
@@ -55,11 +53,7 @@ private:
   // Each platform's: opens an existing plain file for reading with the share mode the flags ask
   // for, or gives the cause and the system's error number.
   BOOL OpenForReading(LPCTSTR fileName, UINT openFlags, int& cause, LONG& osError);
-#ifdef _WIN32
-  HANDLE m_hFile = INVALID_HANDLE_VALUE;
-#else
-  int m_fd = -1;
-#endif
+  fw::FileHandle m_file = fw::kNoFile;
   UINT m_flags = 0;
   CString m_path;
 };

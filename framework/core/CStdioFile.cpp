@@ -6,9 +6,8 @@
 #include <string_view>
 
 #include "framework/core/VectorLevel.h"
-#ifndef _WIN32
-#include "framework/core/ProcessSignals.h"
-#endif
+
+#include "platform/CStdioFile.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -55,16 +54,6 @@ std::uint64_t StopMask(const char* p, char other, bool wide) {
     if (p[i] == '\n' || p[i] == other) mask |= std::uint64_t{1} << i;
   }
   return mask;
-#endif
-}
-
-// SIGTERM only sets a flag while the message loop runs; a long read looks for it between blocks
-// and gives way. Windows ends a process without asking it.
-bool TerminationWaiting() {
-#ifdef _WIN32
-  return false;
-#else
-  return fw::TerminationRequested();
 #endif
 }
 
@@ -118,7 +107,7 @@ std::size_t CStdioFile::FindStop() {
 
 bool CStdioFile::Fill() {
   if (m_eof) return false;
-  if (m_left == 0 || TerminationWaiting()) {
+  if (m_left == 0 || fw::TerminationRequested()) {
     m_interrupted = m_left != 0;
     m_eof = true;
     return false;

@@ -5,68 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#ifdef _WIN32
-// On Windows the platform's own types, handles and functions are the framework's: our classes
-// wrap them there, and the names below are what the other back ends supply.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef STRICT
-#define STRICT
-#endif
-#include <windows.h>
-#include <commdlg.h>
-
-using LPCTSTR = const char*;  // the system is written for the ANSI code page
-static_assert(sizeof(BOOL) == 4 && sizeof(LONG) == 4 && sizeof(COLORREF) == 4);
-#else
-
-using BOOL = std::int32_t;
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using UINT = std::uint32_t;
-using DWORD = std::uint32_t;
-using ULONGLONG = std::uint64_t;
-using LONG = std::int32_t;
-using COLORREF = std::uint32_t;  // 0x00BBGGRR: red in the low byte
-using UINT_PTR = std::uintptr_t;
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
-using LPCSTR = const char*;
-using LPSTR = char*;
-using LPCTSTR = const char*;
-
-// A window handle. On X11 it is the X window ID, so a preview host given on the command line as
-// a decimal number is a real window; 0 is no window.
-using HWND = std::uintptr_t;
-
-inline constexpr BOOL TRUE = 1;
-inline constexpr BOOL FALSE = 0;
-
-struct POINT {
-  LONG x = 0;
-  LONG y = 0;
-};
-
-struct SIZE {
-  LONG cx = 0;
-  LONG cy = 0;
-};
-
-struct RECT {
-  LONG left = 0;
-  LONG top = 0;
-  LONG right = 0;
-  LONG bottom = 0;
-};
-
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
-  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
-}
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+#include "platform/Types.h"
 
 static_assert(sizeof(BOOL) == 4 && sizeof(LONG) == 4 && sizeof(COLORREF) == 4);
-#endif  // _WIN32

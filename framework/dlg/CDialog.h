@@ -15,10 +15,6 @@
 
 class CDataExchange;
 
-#ifndef _WIN32
-using INT_PTR = std::intptr_t;  // the platform's own on Windows
-#endif
-
 // A dialog is not a window of the window system here: its back end builds it. It is a CWnd for
 // its message map, which dispatches the controls' notifications.
 class CDialog : public CWnd, public fw::DialogEvents {

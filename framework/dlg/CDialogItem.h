@@ -4,14 +4,9 @@
 
 #include "framework/core/CString.h"
 #include "framework/core/Types.h"
+#include "framework/wnd/WindowConstants.h"  // SW_HIDE, SW_SHOW
 
 class CDialog;
-
-// ShowWindow's commands as dialog controls use them; the platform's own on Windows.
-#ifndef _WIN32
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOW = 5;
-#endif
 
 class CDialogItem {
 public:

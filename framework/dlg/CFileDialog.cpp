@@ -3,11 +3,6 @@
 
 #include "framework/dlg/DialogPlatform.h"
 
-#ifndef _WIN32
-#include "framework/core/Cp932Utf8.h"
-#include "framework/core/Utf8.h"
-#endif
-
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR, LPCTSTR lpszFileName, DWORD dwFlags,
                          LPCTSTR lpszFilter, CWnd*) {
   // Only the open form exists here: the system never asks where to save.
@@ -61,16 +56,6 @@ std::vector<FileFilter> ParseFileFilter(const char* filter) {
   while (next(&name) && !name.empty() && next(&pattern))
     out.push_back(FileFilter{CString(name), CString(pattern)});
   return out;
-}
-
-CString PathText(const CString& path) {
-#ifdef _WIN32
-  return path;
-#else
-  // As a file's title is shown: text that is not UTF-8 gives no sign of how else to read it.
-  if (!IsMultibyteUtf8(path.Str())) return path;
-  return Utf8ToCp932(path);
-#endif
 }
 
 }  // namespace fw

@@ -2,25 +2,6 @@
 // or drawn.
 #pragma once
 
-#include "framework/gdi/TextDriver.h"
 #include "framework/core/GdiObject.h"
 
-// On Windows HFONT is the platform's; the text engine behind this record is the other back ends'.
-#ifndef _WIN32
-namespace fw {
-
-class Font : public GdiObject {
-public:
-  explicit Font(const LogicalFont& logical, bool stock = false) : m_logical(logical), m_stock(stock) {}
-  const LogicalFont& Logical() const { return m_logical; }
-  bool IsStock() const override { return m_stock; }
-
-private:
-  LogicalFont m_logical;
-  bool m_stock;
-};
-
-}  // namespace fw
-
-using HFONT = fw::Font*;
-#endif  // _WIN32
+#include "platform/Font.h"

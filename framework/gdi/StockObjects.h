@@ -3,18 +3,4 @@
 
 #include "framework/core/GdiObject.h"
 
-// On Windows the stock objects and GetStockObject are the platform's own.
-#ifndef _WIN32
-
-inline constexpr int WHITE_BRUSH = 0;
-inline constexpr int LTGRAY_BRUSH = 1;
-inline constexpr int GRAY_BRUSH = 2;
-inline constexpr int DKGRAY_BRUSH = 3;
-inline constexpr int BLACK_BRUSH = 4;
-
-inline constexpr int SYSTEM_FONT = 13;
-inline constexpr int DEFAULT_BITMAP = 100;  // a memory device context's bitmap before any is selected
-
-// A stock object of the platform, or NULL for an index that names none.
-HGDIOBJ GetStockObject(int index);
-#endif  // _WIN32
+#include "platform/StockObjects.h"

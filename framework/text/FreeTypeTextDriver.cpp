@@ -9,7 +9,7 @@
 
 #include "framework/core/RectOps.h"
 #include "framework/core/Utf8.h"
-#include "framework/gdi/SurfaceFill.h"
+#include "framework/winapi/gdi/SurfaceFill.h"
 #include "framework/text/FontAliases.h"
 #include "framework/text/FontResolver.h"
 #include "framework/text/SizedFace.h"

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "framework/gdi/TextDriver.h"
+#include "framework/winapi/gdi/TextDriver.h"
 
 namespace fw {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/IconvConverter.h"
+#include "framework/winapi/core/IconvConverter.h"
 
 namespace fw {
 

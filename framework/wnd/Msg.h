@@ -1,19 +1,6 @@
-// One queued message, as the message loop retrieves it.
+// One queued message, as the message loop retrieves it, and a timer's callback.
 #pragma once
 
 #include "framework/core/Types.h"
 
-// The platform's own on Windows.
-#ifndef _WIN32
-struct MSG {
-  HWND hwnd = 0;
-  UINT message = 0;
-  WPARAM wParam = 0;
-  LPARAM lParam = 0;
-  DWORD time = 0;  // milliseconds of the window system's clock when it was queued
-  POINT pt;
-};
-
-// A timer's callback; the system passes none, so WM_TIMER reaches the window's handler.
-using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
-#endif  // _WIN32
+#include "platform/Msg.h"

@@ -1,5 +1,6 @@
 // The application: what it holds and does the same on every platform. Its loop, its quit and what
-// it starts and ends with are each platform's (wnd/AppLoop.cpp, drivers/win32/Win32AppLoop.cpp).
+// it starts and ends with are each platform's (winapi/wnd/AppLoop.cpp,
+// drivers/win32/Win32AppLoop.cpp).
 #include "framework/wnd/WinApp.h"
 
 #include "framework/wnd/Wnd.h"

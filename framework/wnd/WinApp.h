@@ -2,15 +2,13 @@
 // thread, calls InitInstance once and runs the message loop while the main window lives.
 #pragma once
 
-#include <cstdlib>  // __argc and __argv on Windows
 #include <string>
 #include <vector>
 
 #include "framework/core/Types.h"
 #include "framework/wnd/Platform.h"
-#ifndef _WIN32
-#include "framework/wnd/UiThread.h"
-#endif
+
+#include "platform/WinApp.h"
 
 class CWnd;
 
@@ -55,23 +53,18 @@ public:
   int RunApplication();
   // The end of a start that did not reach the loop: the exit code a PostQuitMessage asked for, else 0.
   int ExitWithoutLoop();
-#ifndef _WIN32
-  // Does what is due now without waiting (posted messages, input already reported, due timers).
-  fw::LoopState PumpPending() { return m_ui.PumpPending(); }
+  // What the application keeps of its user-interface thread (platform/WinApp.h says what).
   fw::UiThread& Ui() { return m_ui; }
-#endif
 
 private:
-  // Each platform's (wnd/AppLoop.cpp, drivers/win32/Win32AppLoop.cpp): the command line before
+  // Each platform's (winapi/wnd/AppLoop.cpp, drivers/win32/Win32AppLoop.cpp): the command line before
   // one is given, the last messages of the windows still alive, a quit asked before the loop ran.
   void StartCommandLine();
   void DestroyLiveWindows();
   bool QuitPostedBeforeLoop(int& code);
 
   fw::Platform m_platform;
-#ifndef _WIN32
   fw::UiThread m_ui{*this};
-#endif
   std::vector<std::string> m_args;
   std::vector<char*> m_argv;  // pointers into m_args, then a terminating nullptr
   std::string m_hostWindow;
@@ -91,10 +84,5 @@ void AfxPostQuitMessage(int nExitCode);
 // host hands its window on the command line.
 const char* AfxGetHostWindowText();
 
-// The program's argument count and vector, in the variables where the platform's C run-time
-// library keeps them: the command line last given to an application. On Windows they are the C
-// run-time's own.
-#ifndef _WIN32
-extern int __argc;
-extern char** __argv;
-#endif
+// The program's argument count and vector, __argc and __argv, are where the platform's C run-time
+// library keeps them (platform/WinApp.h): the command line last given to an application.

@@ -1,11 +1,10 @@
 // The window system's plain functions as the system calls them: posting messages, timers,
-// screen metrics, the cursor, titles, walking the top-level windows, window classes.
+// screen metrics, the cursor, titles, walking the top-level windows, client rectangles, window
+// classes.
 #pragma once
 
+#include "framework/core/GdiObject.h"
 #include "framework/core/Types.h"
-#ifndef _WIN32
-#include "framework/core/GdiObject.h"  // HCURSOR, HBRUSH, HICON: the platform's own on Windows
-#endif
 #include "framework/wnd/Msg.h"
 #include "framework/wnd/WindowConstants.h"
 
@@ -15,37 +14,7 @@ class WindowDriver;
 WindowDriver* WindowSystem();
 }  // namespace fw
 
-// The platform's own on Windows.
-#ifndef _WIN32
-// Queues a message for an own window. For another process's window only WM_CLOSE can be
-// posted; it arrives there as WM_CLOSE. FALSE for a window that does not exist or a full queue.
-BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-void PostQuitMessage(int nExitCode);
-// The platform's default processing of a message.
-LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-BOOL DestroyWindow(HWND hWnd);
-BOOL IsWindow(HWND hWnd);
-
-// WM_TIMER for hWnd every uElapse ms. Returns the identifier, or 0 when the platform refuses it.
-UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
-BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
-
-// SM_CXSCREEN, SM_CYSCREEN: the primary screen. 0 for any other index.
-int GetSystemMetrics(int nIndex);
-// NULL hides the pointer over this process's windows. Returns the previous cursor.
-HCURSOR SetCursor(HCURSOR hCursor);
-
-BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
-// Copies at most nMaxCount - 1 bytes of the title and a NUL; the number of bytes copied.
-int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
-
-// With neither class nor title: the first top-level window, in stacking order from the top.
-HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
-
-// GW_HWNDNEXT: the top-level window below hWnd, 0 at the end of the list. GW_HWNDFIRST: the top.
-HWND GetWindow(HWND hWnd, UINT uCmd);
-#endif  // _WIN32
+#include "platform/WindowFunctions.h"
 
 // Makes this process the one holder of `role` on its screen, as a newer instance takes over from
 // an older one: every window of the older process gets WM_CLOSE, also one it has not made yet.

@@ -10,12 +10,6 @@
 #include "framework/wnd/Msg.h"
 #include "framework/wnd/WindowConstants.h"
 
-// The platform's own on Windows.
-#ifndef _WIN32
-struct MenuResource;
-using HMENU = MenuResource*;
-#endif
-
 namespace fw {
 class UiThread;
 struct Win32WindowProcedure;

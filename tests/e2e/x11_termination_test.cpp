@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/core/ProcessSignals.h"
+#include "framework/winapi/core/ProcessSignals.h"
 #include "framework/drivers/x11/X11WindowDriver.h"
 #include "framework/wnd/WindowConstants.h"
 #include "tests/e2e/support/XvfbServer.h"

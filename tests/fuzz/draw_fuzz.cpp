@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/core/RectOps.h"
-#include "framework/gdi/StretchSurface.h"
+#include "framework/winapi/gdi/StretchSurface.h"
 #include "saver/MojieScale.h"
 
 namespace {

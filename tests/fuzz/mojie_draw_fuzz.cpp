@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::int64_t bitmapW = widest, bitmapH = std::min<std::int64_t>(lines * world->text.cell, INT32_MAX);
   const std::int64_t pixels = bitmapW * bitmapH;
-  if (pixels > kBudgetPixels && pixels <= fw::Bitmap::kMaxPixels) return 0;
+  if (pixels > kBudgetPixels && pixels <= fw::kMaxBitmapPixels) return 0;
 
   fw::HeadlessWindowDriver& driver = world->t.driver;
   driver.SetScreenSize(screenW, screenH);
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rules.zoomLevel = s.zoomLevel;
   rules.shrink = s.shrink;
   rules.maximize = s.maximize;
-  const bool drawable = areaW > 0 && areaH > 0 && pixels > 0 && pixels <= fw::Bitmap::kMaxPixels;
+  const bool drawable = areaW > 0 && areaH > 0 && pixels > 0 && pixels <= fw::kMaxBitmapPixels;
   const MojiePlacement p = drawable ? PlaceMojie(rules, show->m_fZoom, static_cast<int>(bitmapW),
                                                  static_cast<int>(bitmapH), Clamp32(left), Clamp32(top),
                                                  Clamp32(areaW), Clamp32(areaH))

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "framework/core/PrivateProfile.h"
-#include "framework/core/ProfileText.h"
+#include "framework/winapi/core/ProfileText.h"
 #include "settings/LoadSettings.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/ProfileText.h"
+#include "framework/winapi/core/ProfileText.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 
     tests/layering/check_layering.py [ROOT]
 
-Reads every #include of the source tree under ROOT (default: the project) and prints one line per
-include that breaks a rule below, as "path:line: [rule] message"; exits 1 when there is any.
+Reads every #include of the source tree under ROOT (default: the project), the preprocessor
+conditions of the portable folders and the two sets of platform headers, and prints one line per
+thing that breaks a rule below, as "path:line: [rule] message"; exits 1 when there is any.
 """
 
 import os
@@ -21,17 +22,17 @@ SYSTEM = ["app", "settings", "mojie", "saver", "dialog", "res"]
 PRODUCT = ["framework/**"] + [d + "/**" for d in SYSTEM]
 EVERYTHING = PRODUCT + ["tests/**", "bench/**"]
 
-# framework/core .cpp files that call POSIX directly today; every other POSIX call goes through
-# a back end under framework/drivers/.
-CORE_POSIX_FILES = [
-    "framework/core/AtomicFile.cpp",
-    "framework/core/CFile.cpp",
-    "framework/core/CStdioFile.cpp",
-    "framework/core/PrivateProfile.cpp",
-    "framework/core/ProcessSignals.cpp",
-    "framework/core/Diagnostic.cpp",
-    "framework/core/Spawn.cpp",
-]
+# The portable framework, which both platforms compile: no platform's headers and no test of
+# which platform it is; what differs comes from the headers "platform/*.h" below.
+PORTABLE = ["framework/core/**", "framework/wnd/**", "framework/gdi/**", "framework/dlg/**"]
+
+# The two sets of platform headers, found by include directory: what this framework implements
+# where the platform does not (every build but Windows), and Windows' own. Both hold the same names.
+PLATFORM_HEADER_SETS = ["framework/winapi/include/platform", "framework/drivers/win32/include/platform"]
+
+# Conditions on the platform in preprocessor lines, which the portable folders must not hold.
+PLATFORM_TEST = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif|elifdef|elifndef)\b.*\b(_WIN32|_WIN64|__MINGW32__|__MINGW64__"
+                           r"|_MSC_VER|__CYGWIN__|__linux__|__linux|__unix__|__unix|__APPLE__|__FreeBSD__)\b")
 
 POSIX_HEADERS = (r"<(unistd|fcntl|poll|signal|pthread|dirent|spawn|dlfcn|pwd|grp|sched|semaphore|termios"
                  r"|libgen|glob|fnmatch|syslog|utime|wordexp|langinfo|strings|regex|aio|mqueue|netdb"
@@ -46,24 +47,26 @@ HEADER_RULES = [
      ["framework/drivers/gtk/**"], PRODUCT, []),
     ("freetype", r"<ft2build\.h>|<freetype/|^FT_\w+$", ["framework/text/**"], PRODUCT, []),
     ("fontconfig", r"<fontconfig/", ["framework/text/**"], PRODUCT, []),
-    ("iconv", r"<iconv\.h>", ["framework/core/IconvConverter.cpp"], PRODUCT, []),
+    ("iconv", r"<iconv\.h>", ["framework/winapi/core/IconvConverter.cpp"], PRODUCT, []),
     ("intrinsics", r"<\w*intrin\.h>", ["**/*.cpp"], EVERYTHING, []),
-    # On Windows the platform's types are the framework's own (core/Types.h); its calls stay in
-    # drivers/win32 and the Windows test programs.
+    # On Windows the platform's types are the framework's own (drivers/win32's platform/Types.h);
+    # its calls stay in drivers/win32 and the Windows test programs.
     ("windows", r"<(windows|windowsx|commdlg|winuser|wingdi|winbase|shellapi|shlobj|objbase|mmsystem)\.h>",
-     ["framework/drivers/win32/**", "framework/core/Types.h", "tests/wine/**"], EVERYTHING, []),
-    ("posix", POSIX_HEADERS, ["framework/drivers/**"] + CORE_POSIX_FILES, PRODUCT, []),
+     ["framework/drivers/win32/**", "tests/wine/**"], EVERYTHING, []),
+    ("posix", POSIX_HEADERS, ["framework/drivers/**", "framework/winapi/**"], PRODUCT, []),
 ]
 
-# The framework's folders from the ground up. A folder includes its own level and those below;
-# folders that share a level stand side by side and include none of each other. A file of
-# framework/ that is in none of these folders is reported.
+# The framework's folders from the ground up, each with its sub-folders. A folder includes its
+# own level and those below; folders that share a level stand side by side and include none of
+# each other. A file of framework/ that is in none of these folders is reported. The portable
+# folders also include "platform/*.h", which either set above provides.
 FRAMEWORK_LEVELS = [
     ["core"],
     ["wnd"],
     ["gdi"],
-    ["text"],
     ["dlg"],
+    ["winapi"],
+    ["text"],
     ["drivers/x11", "drivers/wayland", "drivers/gtk", "drivers/headless", "drivers/win32"],
     ["drivers/desktop"],
 ]
@@ -130,7 +133,8 @@ def framework_level(path):
     best = None
     for index, folders in enumerate(FRAMEWORK_LEVELS):
         for folder in folders:
-            if os.path.dirname(rel) == folder and (best is None or len(folder) > len(best[1])):
+            inside = os.path.dirname(rel) == folder or os.path.dirname(rel).startswith(folder + "/")
+            if inside and (best is None or len(folder) > len(best[1])):
                 best = (index, folder)
     return best
 
@@ -139,17 +143,41 @@ def top_folder(path):
     return path.split("/")[0]
 
 
+def platform_headers(root):
+    """{set folder: names of its headers} for each set of platform headers."""
+    sets = {}
+    for folder in PLATFORM_HEADER_SETS:
+        full = os.path.join(root, folder)
+        sets[folder] = sorted(n for n in os.listdir(full) if n.endswith(".h")) if os.path.isdir(full) else []
+    return sets
+
+
 def check(root):
     problems = []
 
     def report(path, line, rule, message):
         problems.append((path, line, rule, message))
 
+    sets = platform_headers(root)
+    both = set.intersection(*(set(names) for names in sets.values()))
+    for folder, names in sets.items():
+        for name in names:
+            if name not in both:
+                others = ", ".join(f for f in sets if f != folder)
+                report(f"{folder}/{name}", 1, "platform", f"platform/{name} has no counterpart in {others}")
+
     for path in source_files(root):
         in_system = top_folder(path) in SYSTEM
         in_framework = path.startswith("framework/")
         if in_framework and framework_level(path) is None:
             report(path, 1, "order", "is in no folder of the framework's order")
+        if matches(path, PORTABLE):
+            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+                for number, text in enumerate(f, 1):
+                    m = PLATFORM_TEST.match(text)
+                    if m:
+                        report(path, number, "ifdef", f"{m.group(2)} in the portable framework; what differs "
+                                                      "comes from platform/*.h")
         for line, target in includes(root, path):
             quoted = target.startswith('"')
             if not quoted:
@@ -169,6 +197,10 @@ def check(root):
                 continue
 
             name = target.strip('"')
+            if in_framework and name.startswith("platform/"):
+                if name[len("platform/"):] not in both:
+                    report(path, line, "platform", f"{name} is not a header of both platform sets")
+                continue
             if not os.path.exists(os.path.join(root, name)):
                 local = os.path.normpath(os.path.join(os.path.dirname(path), name)).replace(os.sep, "/")
                 if os.path.exists(os.path.join(root, local)):

@@ -47,7 +47,7 @@ def main():
     clean = os.path.join(HERE, "fixtures", "clean")
 
     want = expected(violations)
-    rules = {r[0] for r in check_layering.HEADER_RULES} | {"system", "order"}
+    rules = {r[0] for r in check_layering.HEADER_RULES} | {"system", "order", "ifdef", "platform"}
     uncovered = rules - {rule for _, _, rule in want}
     if uncovered:
         failures.append(f"no fixture breaks the rule(s) {sorted(uncovered)}")

@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "framework/core/AtomicFile.h"
+#include "framework/winapi/core/AtomicFile.h"
 #include "unit/core_temp_dir.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/core/CStdioFile.h"
-#include "framework/core/ProcessSignals.h"
+#include "framework/winapi/core/ProcessSignals.h"
 #include "framework/core/VectorLevel.h"
 #include "unit/core_temp_dir.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "framework/wnd/Platform.h"
-#include "framework/gdi/TextDriver.h"
-#include "framework/wnd/WindowDriver.h"
+#include "framework/winapi/gdi/TextDriver.h"
+#include "framework/winapi/wnd/WindowDriver.h"
 #include "framework/core/RectOps.h"
 
 namespace gdi_test {

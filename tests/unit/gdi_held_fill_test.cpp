@@ -8,7 +8,7 @@
 
 #include "framework/core/RectOps.h"
 #include "framework/gdi/CDC.h"
-#include "framework/gdi/SurfaceFill.h"
+#include "framework/winapi/gdi/SurfaceFill.h"
 #include "gdi_fakes.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/gdi/StretchSurface.h"
+#include "framework/winapi/gdi/StretchSurface.h"
 
 namespace {
 

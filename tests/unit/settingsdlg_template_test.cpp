@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/dlg/DialogTemplate.h"
-#include "framework/core/Cp932Utf8.h"
+#include "framework/winapi/core/Cp932Utf8.h"
 #include "res/SettingsDialogTemplate.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "framework/wnd/MessageQueue.h"
+#include "framework/winapi/wnd/MessageQueue.h"
 
 namespace {
 

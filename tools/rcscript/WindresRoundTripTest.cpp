@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "GravnelConfig.h"
-#include "framework/core/Cp932Utf8.h"
+#include "framework/winapi/core/Cp932Utf8.h"
 #include "res/SettingsDialogTemplate.h"
 #include "res/resource.h"
 #include "tools/rcscript/ResourceScript.h"

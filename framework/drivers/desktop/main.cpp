@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "framework/core/ProcessSignals.h"
+#include "framework/winapi/core/ProcessSignals.h"
 #include "framework/drivers/desktop/DesktopPlatform.h"
 #include "framework/wnd/WinApp.h"
 

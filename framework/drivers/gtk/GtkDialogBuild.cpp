@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/dlg/DialogConstants.h"
-#include "framework/core/Cp932Utf8.h"
+#include "framework/winapi/core/Cp932Utf8.h"
 
 #include "framework/drivers/gtk/GtkDialogDriver.h"
 

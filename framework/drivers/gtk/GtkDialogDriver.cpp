@@ -1,6 +1,6 @@
 // The GTK dialog driver: start-up of GTK, the modal loop, and the state of the controls.
 #include "framework/dlg/DialogConstants.h"
-#include "framework/core/Cp932Utf8.h"
+#include "framework/winapi/core/Cp932Utf8.h"
 #include "framework/drivers/gtk/GtkPlatform.h"
 #include "framework/text/FontAliases.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "framework/core/RectOps.h"
-#include "framework/gdi/SurfaceFill.h"
+#include "framework/winapi/gdi/SurfaceFill.h"
 #include "framework/wnd/WindowConstants.h"
 
 namespace fw {

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "framework/wnd/WindowDriver.h"
+#include "framework/winapi/wnd/WindowDriver.h"
 
 namespace fw {
 

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "fractional-scale-v1-client-protocol.h"
-#include "framework/core/ProcessSignals.h"
+#include "framework/winapi/core/ProcessSignals.h"
 #include "framework/drivers/wayland/WaylandKeys.h"
 #include "framework/wnd/WindowConstants.h"
 #include "viewporter-client-protocol.h"

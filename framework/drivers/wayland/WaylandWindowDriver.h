@@ -14,7 +14,7 @@
 
 #include "framework/drivers/wayland/WaylandGlobals.h"
 #include "framework/drivers/wayland/WaylandOutputSurface.h"
-#include "framework/wnd/WindowDriver.h"
+#include "framework/winapi/wnd/WindowDriver.h"
 
 namespace fw {
 

@@ -72,27 +72,27 @@ BOOL CFile::OpenForReading(LPCTSTR fileName, UINT openFlags, int& cause, LONG& o
     osError = 0;
     return FALSE;
   }
-  m_hFile = file;
+  m_file = file;
   return TRUE;
 }
 
 void CFile::Close() {
-  if (m_hFile != INVALID_HANDLE_VALUE) ::CloseHandle(m_hFile);
-  m_hFile = INVALID_HANDLE_VALUE;
+  if (m_file != INVALID_HANDLE_VALUE) ::CloseHandle(m_file);
+  m_file = INVALID_HANDLE_VALUE;
   m_flags = 0;
   m_path.Empty();
 }
 
 UINT CFile::Read(void* buffer, UINT count) {
-  if (m_hFile == INVALID_HANDLE_VALUE || buffer == nullptr || count == 0) return 0;
+  if (m_file == INVALID_HANDLE_VALUE || buffer == nullptr || count == 0) return 0;
   DWORD got = 0;
-  if (!::ReadFile(m_hFile, buffer, count, &got, nullptr)) return 0;
+  if (!::ReadFile(m_file, buffer, count, &got, nullptr)) return 0;
   return got;
 }
 
 ULONGLONG CFile::GetLength() const {
   LARGE_INTEGER size{};
-  if (m_hFile == INVALID_HANDLE_VALUE || !::GetFileSizeEx(m_hFile, &size) || size.QuadPart < 0) return 0;
+  if (m_file == INVALID_HANDLE_VALUE || !::GetFileSizeEx(m_file, &size) || size.QuadPart < 0) return 0;
   return static_cast<ULONGLONG>(size.QuadPart);
 }
 

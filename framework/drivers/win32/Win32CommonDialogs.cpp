@@ -1,5 +1,6 @@
 // The platform's message box and file-open dialog for the framework's messages and CFileDialog.
 #include "framework/drivers/win32/Win32DialogDriver.h"
+#include "framework/dlg/CFileDialog.h"
 
 #include <windows.h>
 #include <commdlg.h>
@@ -70,5 +71,8 @@ bool Win32DialogDriver::GetOpenFileNames(DialogHandle owner, const FileOpenReque
   }
   return !paths->empty();
 }
+
+// Paths are in the ANSI code page already, as the system's text is.
+CString PathText(const CString& path) { return path; }
 
 }  // namespace fw

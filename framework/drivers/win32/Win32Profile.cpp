@@ -3,13 +3,15 @@
 
 namespace fw {
 
-ProfileWriteBatch::ProfileWriteBatch(LPCSTR fileName) : m_fileName(fileName != nullptr ? fileName : "") {}
+ProfileWriteBatch::ProfileWriteBatch(LPCSTR fileName) : m_state{fileName != nullptr ? fileName : ""} {}
 
 ProfileWriteBatch::~ProfileWriteBatch() { Commit(); }
 
 BOOL ProfileWriteBatch::Commit(const ReplaceHooks*) {
   // Every write has reached the platform already; what is left is the flush of its cached copy.
-  if (!m_fileName.empty()) WritePrivateProfileStringA(nullptr, nullptr, nullptr, ProfileName{m_fileName.c_str()});
+  if (!m_state.fileName.empty()) {
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, ProfileName{m_state.fileName.c_str()});
+  }
   return TRUE;
 }
 

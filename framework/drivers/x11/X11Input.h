@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "framework/wnd/WindowDriver.h"
+#include "framework/winapi/wnd/WindowDriver.h"
 
 namespace fw {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/wnd/WindowDriver.h"
+#include "framework/winapi/wnd/WindowDriver.h"
 
 namespace fw {
 

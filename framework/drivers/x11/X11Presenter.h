@@ -6,7 +6,7 @@
 #include <X11/Xlib.h>
 
 #include "framework/core/Types.h"
-#include "framework/wnd/Surface.h"
+#include "framework/winapi/wnd/Surface.h"
 
 namespace fw {
 

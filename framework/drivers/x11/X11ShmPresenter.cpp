@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "framework/wnd/WindowDriver.h"
+#include "framework/winapi/wnd/WindowDriver.h"
 
 namespace fw {
 

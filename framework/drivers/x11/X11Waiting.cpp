@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "framework/core/ProcessSignals.h"
+#include "framework/winapi/core/ProcessSignals.h"
 #include "framework/drivers/x11/X11Input.h"
 #include "framework/wnd/WindowConstants.h"
 

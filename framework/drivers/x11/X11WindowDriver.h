@@ -12,7 +12,7 @@
 #include <set>
 #include <vector>
 
-#include "framework/wnd/WindowDriver.h"
+#include "framework/winapi/wnd/WindowDriver.h"
 #include "framework/drivers/x11/X11Atoms.h"
 #include "framework/drivers/x11/X11ErrorTrap.h"
 #include "framework/drivers/x11/X11Presenter.h"

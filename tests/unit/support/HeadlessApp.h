@@ -28,7 +28,7 @@ public:
   ~HeadlessApp() { app.Ui().DestroyEveryWindow(); }
 
   // Does everything that is due now.
-  fw::LoopState Pump() { return app.PumpPending(); }
+  fw::LoopState Pump() { return app.Ui().PumpPending(); }
   // Moves the clock by ms and does what became due, one timer period at a time so that every
   // tick of a periodic timer is delivered.
   fw::LoopState AdvanceAndPump(int ms, int step = 10) {

@@ -1,0 +1,4 @@
+// HBITMAP is the platform's own bitmap.
+#pragma once
+
+#include "platform/Types.h"

@@ -1,0 +1,4 @@
+// MSG and TIMERPROC are the platform's own (windows.h).
+#pragma once
+
+#include "platform/Types.h"

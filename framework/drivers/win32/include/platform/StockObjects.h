@@ -1,0 +1,4 @@
+// The stock objects and GetStockObject are the platform's own (windows.h).
+#pragma once
+
+#include "platform/Types.h"
