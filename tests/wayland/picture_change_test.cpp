@@ -8,20 +8,23 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
+#include "tests/e2e/support/ChildProcess.h"
 #include "tests/e2e/support/WaitUntil.h"
 #include "tests/wayland/support/WaylandSession.h"
+#include "tests/wayland/support/WaylandTestClient.h"
 
 namespace {
 
 using e2e::Capture;
 using e2e::WaylandSession;
 
-// The first picture: wide, yellow on red, for three ticks; the second: one glyph, white on blue,
-// for good. (The file's colours are 0x00BBGGRR.)
+// The first picture: wide, yellow on red, for three seconds; the second: one glyph, white on
+// blue, for good. (The file's colours are 0x00BBGGRR.)
 const char* kTwoPictures =
-    "Time=3\r\nForeColor=00FFFF\r\nBackColor=0000FF\r\n[MojieName=wide]\r\n"
+    "Time=30\r\nForeColor=00FFFF\r\nBackColor=0000FF\r\n[MojieName=wide]\r\n"
     "WWWWWWWWWWWWWWWWWWWW\r\nWWWWWWWWWWWWWWWWWWWW\r\nWWWWWWWWWWWWWWWWWWWW\r\n[END]\r\n"
     "Time=9999\r\nForeColor=FFFFFF\r\nBackColor=FF0000\r\n[MojieName=small]\r\n#\r\n[END]\r\n";
 constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
@@ -65,6 +68,15 @@ class E2eWaylandPictureChange : public ::testing::TestWithParam<Compositor> {};
 TEST_P(E2eWaylandPictureChange, TheNextPictureOfAnotherSizeAndBackgroundLeavesNothingOfTheLast) {
   const Compositor& o = GetParam();
   auto s = o.start();
+  // mutter draws its pointer into its window, at the top left until it first moves there; the
+  // show hides it once the pointer is over it. A window of the test's own shows mutter is ready
+  // for the move.
+  std::unique_ptr<e2e::WaylandTestClient> client;
+  if (s->Outer()) {
+    client = std::make_unique<e2e::WaylandTestClient>(s->RuntimeDir(), s->Display());
+    ASSERT_TRUE(client->OpenLoggingWindow()) << s->CompositorLog();
+    ASSERT_EQ(e2e::RunTool({"xdotool", "mousemove", "700", "500"}, {"DISPLAY=" + s->Outer()->Display(), "PATH=/usr/bin:/bin"}), 0);
+  }
   std::string home;
   for (const std::string& e : s->Environment())
     if (e.rfind("HOME=", 0) == 0) home = e.substr(5);
@@ -78,13 +90,18 @@ TEST_P(E2eWaylandPictureChange, TheNextPictureOfAnotherSizeAndBackgroundLeavesNo
     shot = s->CaptureOutput(o.output);
     return shot && shot->At(0, 0) == color && shot->At(o.width - 1, o.height - 1) == color;
   };
+  auto corners = [&](const std::optional<Capture>& shot) {
+    std::ostringstream out;
+    if (shot) out << std::hex << ": the corners are 0x" << shot->At(0, 0) << " and 0x" << shot->At(o.width - 1, o.height - 1);
+    return out.str();
+  };
   std::optional<Capture> first, second;
   ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] { return cornersAre(kRed, first); }))
-      << "the first picture never showed" << s->ProgramLog();
+      << "the first picture never showed" << corners(first) << s->ProgramLog();
   const Box wide = InkOf(*first, o, kRed);
   ASSERT_GT(wide.Width(), 100) << "the first picture is not the wide one";
   ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] { return cornersAre(kBlue, second); }))
-      << "the second picture never showed" << s->ProgramLog();
+      << "the second picture never showed" << corners(second) << s->ProgramLog();
 
   // White on blue, and what its glyph's edges blend of the two, all have full blue; the first
   // picture's yellow and red, and their blends, have none.
