@@ -2,7 +2,7 @@
 // each); positions and sizes are dialog units of the dialog's 10-point font.
 #include "res/SettingsDialogTemplate.h"
 
-#include "framework/dlg/DialogConstants.h"
+#include "framework/wnd/WindowConstants.h"
 #include "res/resource.h"
 
 namespace {

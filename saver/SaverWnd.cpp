@@ -1,7 +1,7 @@
 // The generic screen-saver window.
 #include "saver/SaverWnd.h"
 
-#include "framework/gdi/StockObjects.h"
+#include "framework/gdi/Gdi.h"
 #include "framework/wnd/WindowFunctions.h"
 
 BEGIN_MESSAGE_MAP(CSaverWnd, CWnd)

@@ -6,7 +6,7 @@
 #include "framework/core/CString.h"
 #include "framework/core/Types.h"
 
-#include "platform/CFile.h"
+#include "platform/Files.h"
 
 class CFile {
 public:

@@ -7,7 +7,7 @@
 
 #include "framework/core/VectorLevel.h"
 
-#include "platform/CStdioFile.h"
+#include "platform/Files.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>

@@ -6,7 +6,7 @@
 #include "framework/core/Types.h"
 
 // The profile functions and what a batch holds on this platform.
-#include "platform/PrivateProfile.h"
+#include "platform/Profile.h"
 
 namespace fw {
 

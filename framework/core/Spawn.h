@@ -6,7 +6,7 @@
 
 #include "framework/core/Types.h"
 
-#include "platform/Spawn.h"
+#include "platform/Files.h"
 
 // Runs `cmdname` itself, never looked up on the search path and never through a shell, with the
 // argument vector arg0, ... up to a NULL. With _P_WAIT it waits and returns the exit status (-1
@@ -17,4 +17,4 @@ std::intptr_t _spawnl(int mode, const char* cmdname, const char* arg0, ...);
 
 // The running program's executable for module NULL: the kernel's name for the image this process
 // runs, which leads to the same program even after its file was renamed or replaced on disk.
-// Copies at most size - 1 bytes and returns the count; 0 for other modules (platform/Spawn.h).
+// Copies at most size - 1 bytes and returns the count; 0 for other modules (platform/Files.h).

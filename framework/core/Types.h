@@ -1,4 +1,4 @@
-// The platform's basic types and constants, with the sizes the system's stored files and
+// The platform's basic types, handles and constants, with the sizes the system's stored files and
 // arithmetic depend on (BOOL, LONG and COLORREF are 32 bits on the platform the system was made for).
 #pragma once
 

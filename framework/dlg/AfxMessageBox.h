@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/core/Types.h"
-#include "framework/dlg/DialogConstants.h"
+#include "framework/wnd/WindowConstants.h"
 
 class CDialog;
 

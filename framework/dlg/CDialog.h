@@ -7,10 +7,10 @@
 
 #include "framework/core/Types.h"
 #include "framework/dlg/CDialogItem.h"
-#include "framework/dlg/DialogConstants.h"
+#include "framework/dlg/DialogDriver.h"
 #include "framework/dlg/DialogMessageMap.h"
 #include "framework/dlg/DialogTemplate.h"
-#include "framework/dlg/DialogDriver.h"
+#include "framework/wnd/WindowConstants.h"
 #include "framework/wnd/Wnd.h"
 
 class CDataExchange;
@@ -47,7 +47,6 @@ protected:
   virtual void OnOK();
   virtual void OnCancel();
   virtual void DoDataExchange(CDataExchange* pDX);
-
 
 private:
   void OnControlNotify(int id, UINT code) override;

@@ -7,8 +7,8 @@
 
 #include "framework/core/CString.h"
 #include "framework/core/Types.h"
-#include "framework/dlg/DialogConstants.h"
 #include "framework/dlg/DialogDriver.h"
+#include "framework/wnd/WindowConstants.h"
 
 class CWnd;
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "framework/core/Types.h"
-#include "framework/dlg/DialogConstants.h"
 #include "framework/wnd/MessageMap.h"
-#include "framework/wnd/Wnd.h"
 #include "framework/wnd/MessageThunks.h"
+#include "framework/wnd/WindowConstants.h"
+#include "framework/wnd/Wnd.h"
 
 namespace fw {
 

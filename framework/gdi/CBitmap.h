@@ -1,8 +1,8 @@
 // The class library's bitmap.
 #pragma once
 
-#include "framework/gdi/Bitmap.h"
 #include "framework/gdi/CGdiObject.h"
+#include "framework/gdi/Gdi.h"
 
 class CDC;
 

@@ -7,7 +7,7 @@
 #include "framework/core/CString.h"
 #include "framework/gdi/CBitmap.h"
 #include "framework/gdi/CFont.h"
-#include "framework/gdi/DeviceContext.h"
+#include "framework/gdi/Gdi.h"
 
 class CDC {
 public:

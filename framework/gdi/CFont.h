@@ -2,7 +2,7 @@
 #pragma once
 
 #include "framework/gdi/CGdiObject.h"
-#include "framework/gdi/Font.h"
+#include "framework/gdi/Gdi.h"
 
 class CDC;
 

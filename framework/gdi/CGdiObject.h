@@ -1,7 +1,7 @@
 // The class library's owner of one graphics object handle.
 #pragma once
 
-#include "framework/core/GdiObject.h"
+#include "framework/core/Types.h"
 
 class CGdiObject {
 public:

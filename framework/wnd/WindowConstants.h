@@ -1,10 +1,14 @@
-// The window system's message numbers, window styles, system commands and metrics, with the
-// values the platform gives them: stored handles, posted numbers and tests compare these values.
+// The window system's numbers as the system was written against them: messages, window styles,
+// system commands and metrics, virtual-key codes (wParam of key messages; letters and digits are
+// their upper-case ASCII codes), dialog results, control notifications and states, message-box
+// and file-dialog flags, with the values the platform gives them (stored handles, posted numbers
+// and tests compare these values); and MSG, one queued message as the message loop retrieves
+// it, and a timer's callback.
 #pragma once
 
 #include "framework/core/Types.h"
 
-#include "platform/WindowConstants.h"
+#include "platform/Windowing.h"
 
 // Signed coordinates packed into an lParam, as mouse messages carry them (windowsx.h's own where
 // it came first).

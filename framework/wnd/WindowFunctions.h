@@ -3,18 +3,16 @@
 // classes.
 #pragma once
 
-#include "framework/core/GdiObject.h"
 #include "framework/core/Types.h"
-#include "framework/wnd/Msg.h"
 #include "framework/wnd/WindowConstants.h"
+
+#include "platform/Windowing.h"
 
 namespace fw {
 class WindowDriver;
 // The window driver of the running application, or nullptr when there is none.
 WindowDriver* WindowSystem();
 }  // namespace fw
-
-#include "platform/WindowFunctions.h"
 
 // Makes this process the one holder of `role` on its screen, as a newer instance takes over from
 // an older one: every window of the older process gets WM_CLOSE, also one it has not made yet.

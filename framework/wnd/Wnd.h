@@ -7,7 +7,6 @@
 #include "framework/core/Types.h"
 #include "framework/wnd/CPoint.h"
 #include "framework/wnd/MessageMap.h"
-#include "framework/wnd/Msg.h"
 #include "framework/wnd/WindowConstants.h"
 
 namespace fw {

@@ -9,7 +9,6 @@
 
 #include "framework/drivers/x11/X11Input.h"
 #include "framework/drivers/x11/X11WindowDriver.h"
-#include "framework/wnd/VirtualKeys.h"
 #include "framework/wnd/WindowConstants.h"
 #include "tests/e2e/support/XClient.h"
 #include "tests/e2e/support/WaitUntil.h"

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "framework/gdi/Bitmap.h"
+#include "framework/gdi/Gdi.h"
 #include "saver/MojieScale.h"
 #include "saver/MojieWnd.h"
 #include "tests/unit/gdi_fakes.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "framework/wnd/VirtualKeys.h"
+#include "framework/wnd/WindowConstants.h"
 #include "framework/wnd/WindowFunctions.h"
 #include "saver/SaverWnd.h"
 #include "tests/unit/support/HeadlessApp.h"

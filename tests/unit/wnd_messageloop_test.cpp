@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/gdi/StockObjects.h"
-#include "framework/wnd/VirtualKeys.h"
+#include "framework/gdi/Gdi.h"
+#include "framework/wnd/WindowConstants.h"
 #include "framework/wnd/WindowFunctions.h"
 #include "framework/wnd/Wnd.h"
 #include "tests/unit/support/HeadlessApp.h"

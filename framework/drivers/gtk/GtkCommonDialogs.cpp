@@ -3,8 +3,8 @@
 #include <cctype>
 #include <string>
 
-#include "framework/dlg/DialogConstants.h"
 #include "framework/winapi/core/Cp932Utf8.h"
+#include "framework/wnd/WindowConstants.h"
 
 #include "framework/drivers/gtk/GtkDialogDriver.h"
 

@@ -2,8 +2,8 @@
 // controls at their places in tab order, and the keys and signals that reach the dialog.
 #include <string>
 
-#include "framework/dlg/DialogConstants.h"
 #include "framework/winapi/core/Cp932Utf8.h"
+#include "framework/wnd/WindowConstants.h"
 
 #include "framework/drivers/gtk/GtkDialogDriver.h"
 

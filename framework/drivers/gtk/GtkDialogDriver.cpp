@@ -1,8 +1,8 @@
 // The GTK dialog driver: start-up of GTK, the modal loop, and the state of the controls.
-#include "framework/dlg/DialogConstants.h"
-#include "framework/winapi/core/Cp932Utf8.h"
 #include "framework/drivers/gtk/GtkPlatform.h"
 #include "framework/text/FontAliases.h"
+#include "framework/winapi/core/Cp932Utf8.h"
+#include "framework/wnd/WindowConstants.h"
 
 #include "framework/drivers/gtk/GtkDialogDriver.h"
 

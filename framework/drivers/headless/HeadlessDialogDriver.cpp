@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "framework/dlg/DialogConstants.h"
+#include "framework/wnd/WindowConstants.h"
 
 namespace fw {
 

@@ -3,7 +3,6 @@
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
-#include "framework/wnd/VirtualKeys.h"
 #include "framework/wnd/WindowConstants.h"
 
 namespace fw {

@@ -1,5 +1,5 @@
 // What the framework asks of the platform's device contexts beyond the platform's own calls.
-#include "framework/gdi/DeviceContext.h"
+#include "framework/gdi/Gdi.h"
 
 namespace fw {
 

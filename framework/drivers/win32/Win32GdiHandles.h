@@ -2,7 +2,7 @@
 // fonts read the text measured and drawn with them as UTF-8 (CGdiObject.h says which owns a handle).
 #pragma once
 
-#include "framework/core/GdiObject.h"
+#include "framework/core/Types.h"
 
 namespace fw {
 

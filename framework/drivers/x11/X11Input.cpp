@@ -4,7 +4,6 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
-#include "framework/wnd/VirtualKeys.h"
 #include "framework/wnd/WindowConstants.h"
 
 namespace fw {

@@ -1,5 +1,5 @@
 // Bitmap storage with the platform's size limit.
-#include "framework/gdi/Bitmap.h"
+#include "framework/gdi/Gdi.h"
 
 #include <new>
 

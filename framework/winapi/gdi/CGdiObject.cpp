@@ -1,7 +1,7 @@
 // Ownership of a graphics object handle.
 #include "framework/gdi/CGdiObject.h"
 
-#include "framework/gdi/DeviceContext.h"
+#include "framework/gdi/Gdi.h"
 
 namespace fw {
 

@@ -1,6 +1,6 @@
 // Device contexts and the platform's calls that create, select into, fill, stretch, draw text on
 // and release them.
-#include "framework/gdi/DeviceContext.h"
+#include "framework/gdi/Gdi.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,12 +10,12 @@
 #include <string_view>
 
 #include "framework/core/RectOps.h"
-#include "framework/winapi/gdi/TextDriver.h"
-#include "framework/wnd/WinApp.h"
-#include "framework/winapi/wnd/WindowDriver.h"
 #include "framework/winapi/gdi/MnemonicLine.h"
 #include "framework/winapi/gdi/StretchSurface.h"
 #include "framework/winapi/gdi/SurfaceFill.h"
+#include "framework/winapi/gdi/TextDriver.h"
+#include "framework/winapi/wnd/WindowDriver.h"
+#include "framework/wnd/WinApp.h"
 
 namespace fw {
 

@@ -1,7 +1,5 @@
 // The platform's stock objects. They are constants shared by every caller and never freed.
-#include "framework/gdi/Bitmap.h"
-#include "framework/gdi/Font.h"
-#include "framework/gdi/StockObjects.h"
+#include "framework/gdi/Gdi.h"
 
 HGDIOBJ GetStockObject(int index) {
   static fw::Brush white(RGB(255, 255, 255), true);

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "framework/wnd/Msg.h"
+#include "framework/wnd/WindowConstants.h"
 
 namespace fw {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/wnd/Msg.h"
+#include "framework/wnd/WindowConstants.h"
 
 namespace fw {
 

@@ -3,6 +3,7 @@
 
 #include "framework/winapi/core/ProcessSignals.h"
 
+#include "framework/gdi/Gdi.h"
 #include "framework/wnd/WinApp.h"
 #include "framework/wnd/WindowFunctions.h"
 #include "framework/wnd/Wnd.h"

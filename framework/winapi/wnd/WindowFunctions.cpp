@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "framework/winapi/wnd/WindowDriver.h"
-#include "framework/wnd/VirtualKeys.h"
 #include "framework/wnd/WinApp.h"
+#include "framework/wnd/WindowConstants.h"
 #include "framework/wnd/Wnd.h"
 
 namespace fw {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "framework/core/Types.h"
-#include "framework/core/GdiObject.h"
 
 namespace fw {
 

@@ -25,7 +25,8 @@ std::vector<char*> CStrings(const std::vector<std::string>& v) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                           const std::string& logPath, const StandardDescriptors& stdio) {
+                           const std::string& logPath, const StandardDescriptors& stdio, ProcessGroup group)
+    : m_ownGroup(group == ProcessGroup::kOwnGroup) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -46,7 +47,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
   sigfillset(&all);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (m_ownGroup) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attr, flags);
   auto args = CStrings(argv);
   auto envp = CStrings(env);
   int rc = posix_spawnp(&m_pid, args[0], &actions, &attr, args.data(), envp.data());
@@ -55,12 +61,16 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
   if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
 }
 
-ChildProcess::ChildProcess(ChildProcess&& other) noexcept : m_pid(other.m_pid), m_status(other.m_status) {
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : m_pid(other.m_pid), m_ownGroup(other.m_ownGroup), m_status(other.m_status) {
   other.m_pid = -1;
 }
 
 ChildProcess::~ChildProcess() {
-  if (m_pid > 0 && !m_status) {
+  if (m_pid <= 0) return;
+  // What the leader left behind goes too; its group id stays its own while any member lives.
+  if (m_ownGroup) kill(-m_pid, SIGKILL);
+  if (!m_status) {
     kill(m_pid, SIGKILL);
     int status = 0;
     waitpid(m_pid, &status, 0);
@@ -70,7 +80,9 @@ ChildProcess::~ChildProcess() {
 bool ChildProcess::Running() { return m_pid > 0 && !WaitExit(0); }
 
 void ChildProcess::Signal(int sig) {
-  if (m_pid > 0 && !m_status) kill(m_pid, sig);
+  if (m_pid <= 0) return;
+  if (m_ownGroup) kill(-m_pid, sig);
+  else if (!m_status) kill(m_pid, sig);
 }
 
 std::optional<int> ChildProcess::WaitExit(int timeoutMs) {

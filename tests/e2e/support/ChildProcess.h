@@ -1,5 +1,6 @@
 // A program started by a test with posix_spawn, with an exact argument vector and environment.
-// It is killed and reaped when the object goes, so a failing test leaves no process behind.
+// It is killed and reaped when the object goes, so a failing test leaves no process behind; one
+// started as a process group takes every process it started with it.
 #pragma once
 
 #include <sys/types.h>
@@ -18,12 +19,17 @@ struct StandardDescriptors {
   int in = kInherited, out = kInherited, err = kInherited;
 };
 
+// kOwnGroup: the child leads a process group of its own, and Signal and the end reach every
+// process in it (a compositor under dbus-run-session, which would otherwise leave it running).
+enum class ProcessGroup { kShared, kOwnGroup };
+
 class ChildProcess {
 public:
   // Starts argv[0] (a path, or a name looked up in PATH) with exactly `env` as its environment;
   // stdout and stderr go to `logPath` when given, else to the test's own.
   ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-               const std::string& logPath = "", const StandardDescriptors& stdio = {});
+               const std::string& logPath = "", const StandardDescriptors& stdio = {},
+               ProcessGroup group = ProcessGroup::kShared);
   ~ChildProcess();
   ChildProcess(ChildProcess&& other) noexcept;
   ChildProcess(const ChildProcess&) = delete;
@@ -38,6 +44,7 @@ public:
 
 private:
   pid_t m_pid = -1;
+  bool m_ownGroup = false;
   std::optional<int> m_status;
 };
 

@@ -57,7 +57,8 @@ std::unique_ptr<WaylandSession> WaylandSession::Sway(const std::string& config, 
                                      "XDG_RUNTIME_DIR=" + s->m_runtime.Path(), "WLR_BACKENDS=headless",
                                      "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
                                      "WLR_HEADLESS_OUTPUTS=" + std::to_string(outputs)};
-  s->m_compositor = std::make_unique<ChildProcess>(AsUnprivileged({"sway", "-c", configPath}), env, s->m_compositorLog);
+  s->m_compositor = std::make_unique<ChildProcess>(AsUnprivileged({"sway", "-c", configPath}), env, s->m_compositorLog,
+                                                   StandardDescriptors{}, ProcessGroup::kOwnGroup);
   if (!s->WaitForSocket()) throw std::runtime_error("sway did not start:\n" + s->CompositorLog());
   return s;
 }
@@ -75,7 +76,9 @@ std::unique_ptr<WaylandSession> WaylandSession::Nested(int width, int height, co
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   std::vector<std::string> argv{"dbus-run-session", "--"};
   for (const std::string& a : command) argv.push_back(a == "@DISPLAY@" ? s->m_outer->Display() : a);
-  s->m_compositor = std::make_unique<ChildProcess>(AsUnprivileged(argv), env, s->m_compositorLog);
+  // dbus-run-session ends on SIGTERM without passing it on: the compositor is reached as a group.
+  s->m_compositor = std::make_unique<ChildProcess>(AsUnprivileged(argv), env, s->m_compositorLog,
+                                                   StandardDescriptors{}, ProcessGroup::kOwnGroup);
   if (!s->WaitForSocket()) throw std::runtime_error(name + " did not start:\n" + s->CompositorLog());
   return s;
 }

@@ -5,7 +5,6 @@
 
 #include "framework/drivers/wayland/WaylandKeys.h"
 #include "framework/drivers/x11/X11Input.h"
-#include "framework/wnd/VirtualKeys.h"
 #include "framework/wnd/WindowConstants.h"
 
 namespace {

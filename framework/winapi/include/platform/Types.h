@@ -17,6 +17,7 @@ using UINT_PTR = std::uintptr_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
+using INT_PTR = std::intptr_t;
 using LPCSTR = const char*;
 using LPSTR = char*;
 using LPCTSTR = const char*;
@@ -58,4 +59,23 @@ struct MenuResource;
 using HMENU = MenuResource*;
 using HMODULE = void*;
 
-using INT_PTR = std::intptr_t;
+// Graphics-object handles: this framework's objects (platform/Gdi.h). Every kind derives from one
+// base, so that the generic calls take any of them while one kind is not passed for another
+// without a cast. The cursor and icon resources are only ever "none" (NULL).
+namespace fw {
+class GdiObject;
+class Brush;
+class Bitmap;
+class Font;
+class DeviceContext;
+struct CursorResource;
+struct IconResource;
+}  // namespace fw
+
+using HGDIOBJ = fw::GdiObject*;
+using HBRUSH = fw::Brush*;
+using HBITMAP = fw::Bitmap*;
+using HFONT = fw::Font*;
+using HDC = fw::DeviceContext*;
+using HCURSOR = fw::CursorResource*;
+using HICON = fw::IconResource*;

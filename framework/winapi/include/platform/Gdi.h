@@ -1,19 +1,89 @@
-// The device context where the platform has none: where drawing goes (a window's, a foreign host
-// window's or the whole screen's client area, drawn by its window driver; or a memory bitmap),
-// with its selected objects and colours, and the platform's drawing calls on it.
+// The graphics device interface where the platform has none: its objects (brushes, bitmaps, the
+// fonts the text engine realises, the stock objects), the device context where drawing goes (a
+// window's, a foreign host window's or the whole screen's client area, drawn by its window
+// driver; or a memory bitmap), and the platform's drawing calls on it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "framework/core/Types.h"
-#include "framework/gdi/Bitmap.h"
-#include "framework/gdi/Font.h"
-#include "framework/gdi/StockObjects.h"
 #include "framework/wnd/Platform.h"
 #include "framework/winapi/wnd/Surface.h"
 #include "framework/winapi/gdi/SurfaceFill.h"
+#include "framework/winapi/gdi/TextDriver.h"
+
+class CGdiObject;
 
 namespace fw {
+
+// The base of every graphics object (Types.h names their handles).
+class GdiObject {
+public:
+  virtual ~GdiObject() = default;
+  // Stock objects belong to the platform: deleting one does nothing.
+  virtual bool IsStock() const { return false; }
+  // How many device contexts have this object selected; the platform refuses to delete an
+  // object while it is selected, so a device context never draws with a freed one.
+  int selectCount = 0;
+  // The class-library object that owns this handle, if any, so that selecting another object
+  // can hand back the previous one as the object the caller created.
+  CGdiObject* wrapper = nullptr;
+};
+
+class Brush : public GdiObject {
+public:
+  explicit Brush(COLORREF color, bool stock = false) : m_color(color), m_stock(stock) {}
+  COLORREF Color() const { return m_color; }
+  bool IsStock() const override { return m_stock; }
+
+private:
+  COLORREF m_color;
+  bool m_stock;
+};
+
+// A device-dependent bitmap: the pixel store a memory device context draws into.
+class Bitmap : public GdiObject {
+public:
+  // Null when the size is negative or beyond kMaxBitmapPixels; 0 x 0 (or 0 in one dimension) is
+  // valid.
+  static Bitmap* Create(int width, int height, bool stock = false);
+
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  // The pixels, every fill written, for code that reads them.
+  Surface AsSurface() {
+    WriteHeld(Store(), &m_held);
+    return Store();
+  }
+  // For the drawing calls, which write what is held when they need it.
+  Surface Store() const { return Surface{m_pixels.get(), m_width, m_height, m_width}; }
+  HeldFill* Held() { return &m_held; }
+  bool IsStock() const override { return m_stock; }
+
+private:
+  Bitmap(int width, int height, bool stock);
+  int m_width;
+  int m_height;
+  bool m_stock;
+  std::unique_ptr<std::uint32_t[]> m_pixels;
+  // A new bitmap is black, as the platform's are; held back, as the picture's bitmap is filled
+  // with its background before anything else.
+  HeldFill m_held;
+};
+
+// A logical font: its record, realised by the text engine when text is measured or drawn.
+class Font : public GdiObject {
+public:
+  explicit Font(const LogicalFont& logical, bool stock = false) : m_logical(logical), m_stock(stock) {}
+  const LogicalFont& Logical() const { return m_logical; }
+  bool IsStock() const override { return m_stock; }
+
+private:
+  LogicalFont m_logical;
+  bool m_stock;
+};
 
 class DeviceContext {
 public:
@@ -60,7 +130,18 @@ private:
 
 }  // namespace fw
 
-using HDC = fw::DeviceContext*;
+// The stock objects: this framework's, never deleted.
+inline constexpr int WHITE_BRUSH = 0;
+inline constexpr int LTGRAY_BRUSH = 1;
+inline constexpr int GRAY_BRUSH = 2;
+inline constexpr int DKGRAY_BRUSH = 3;
+inline constexpr int BLACK_BRUSH = 4;
+
+inline constexpr int SYSTEM_FONT = 13;
+inline constexpr int DEFAULT_BITMAP = 100;  // a memory device context's bitmap before any is selected
+
+// A stock object of the platform, or NULL for an index that names none.
+HGDIOBJ GetStockObject(int index);
 
 inline constexpr DWORD SRCCOPY = 0x00CC0020;
 inline constexpr UINT DT_TOP = 0x0000;

@@ -1,4 +1,0 @@
-// MSG and TIMERPROC are the platform's own (windows.h).
-#pragma once
-
-#include "platform/Types.h"

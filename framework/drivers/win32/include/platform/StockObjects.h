@@ -1,4 +1,0 @@
-// The stock objects and GetStockObject are the platform's own (windows.h).
-#pragma once
-
-#include "platform/Types.h"

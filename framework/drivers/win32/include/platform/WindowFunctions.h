@@ -1,4 +1,0 @@
-// The window system's functions are the platform's own (windows.h).
-#pragma once
-
-#include "platform/Types.h"
