@@ -103,7 +103,7 @@ run() {
 }
 
 echo "gravnel /S on sway headless 1920x1080, ${duration} s a run, a new picture every 2 s; $rounds rounds"
-ratios_cost=""; ratios_rss=""; ratios_first=""
+ratios_cost=""; ratios_rss=""; ratios_pss=""; ratios_first=""
 for r in $(seq "$rounds"); do
   x=$(run x11)
   w=$(run wayland)
@@ -112,6 +112,7 @@ for r in $(seq "$rounds"); do
   printf '           Wayland native:     %6.3f s CPU, RSS %6d kB, PSS %6d kB, first %4d ms\n' "$5" "$6" "$7" "$8"
   ratios_cost="$ratios_cost$(awk -v a="$5" -v b="$1" 'BEGIN {print a / b}')"$'\n'
   ratios_rss="$ratios_rss$(awk -v a="$6" -v b="$2" 'BEGIN {print a / b}')"$'\n'
+  ratios_pss="$ratios_pss$(awk -v a="$7" -v b="$3" 'BEGIN {print a / b}')"$'\n'
   ratios_first="$ratios_first$(awk -v a="$8" -v b="$4" 'BEGIN {print a / b}')"$'\n'
 done
 summary() {  # NAME RATIOS
@@ -122,4 +123,5 @@ summary() {  # NAME RATIOS
 echo "Wayland / X11 under Xwayland:"
 summary "cost (own + compositor)" "$ratios_cost"
 summary "memory (RSS)" "$ratios_rss"
+summary "memory (PSS)" "$ratios_pss"
 summary "first picture" "$ratios_first"

@@ -13,6 +13,7 @@ namespace fw {
 struct WaylandGlobals {
   wl_compositor* compositor = nullptr;
   wl_shm* shm = nullptr;
+  wl_subcompositor* subcompositor = nullptr;
   xdg_wm_base* wmBase = nullptr;
   zwlr_layer_shell_v1* layerShell = nullptr;  // wlroots compositors and KDE; preferred
   wp_viewporter* viewporter = nullptr;

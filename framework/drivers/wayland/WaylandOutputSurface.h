@@ -1,7 +1,7 @@
 // The show's surface on one output: an overlay-layer surface over all of it where the compositor
-// has the layer shell, else a fullscreen xdg toplevel there. Its pixels are its own shm buffers
-// (two at least, one more when the compositor holds both), drawn by rectangles in the show's
-// pixels, each of which is an n x n block of the buffer at output scale n, so they stay sharp.
+// has the layer shell, else a fullscreen xdg toplevel there. Its pixels are a frame's, drawn by
+// rectangles in the show's pixels: one colour under a box of pixels where the compositor has the
+// viewporter and subsurfaces and the scale is whole, else buffers of the whole surface.
 #pragma once
 
 #include <wayland-client.h>
@@ -10,11 +10,10 @@
 #include <functional>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "framework/core/Types.h"
 #include "framework/drivers/wayland/WaylandGlobals.h"
-#include "framework/drivers/wayland/WaylandShmBuffer.h"
+#include "framework/drivers/wayland/WaylandFrame.h"
 
 struct xdg_surface;
 struct xdg_toplevel;
@@ -47,16 +46,21 @@ public:
   // A position in the surface's own coordinates in the show's pixels.
   POINT ToShowPixels(double x, double y) const;
 
-  // A drawing: Begin picks a buffer the compositor does not hold and brings it up to date; the
-  // operations clip to the buffer; Present shows what they changed. Begin is false when no
-  // buffer can be had; then the operations do nothing.
+  // A drawing, as the frame's (WaylandFrame): Begin is false when no buffer can be had, then the
+  // operations do nothing; Present shows what they changed once the surface is configured.
   bool Begin();
-  void Fill(const RECT& r, std::uint32_t pixel);
-  void Put(const RECT& r, const std::uint32_t* pixels, int stride);
-  // At scale 1 the pixels of `r` can be written in the buffer itself: where, when it lies inside
-  // it (then PutInPlace shows them); false otherwise.
-  bool InPlace(const RECT& r, std::uint32_t** pixels, int* stride);
-  void PutInPlace(const RECT& r) { Damage(PhysicalOf(r)); }
+  void Fill(const RECT& r, std::uint32_t pixel) {
+    if (m_frame) m_frame->Fill(r, pixel);
+  }
+  void Put(const RECT& r, const std::uint32_t* pixels, int stride) {
+    if (m_frame) m_frame->Put(r, pixels, stride);
+  }
+  bool InPlace(const RECT& r, std::uint32_t** pixels, int* stride) {
+    return m_frame && m_frame->InPlace(r, pixels, stride);
+  }
+  void PutInPlace(const RECT& r) {
+    if (m_frame) m_frame->PutInPlace(r);
+  }
   void Present();
 
 private:
@@ -68,12 +72,10 @@ private:
   static void OnToplevelClose(void* self, xdg_toplevel*);
   static void OnPreferredScale(void* self, wp_fractional_scale_v1*, std::uint32_t scale120);
   void Configure(int width, int height);
-  // The front buffer whole, committed (the first show, or after a resize).
-  void ShowFront();
+  void Commit();
   void Refullscreen();
+  // A new frame for the surface's size and scale, black.
   void Resize();
-  RECT PhysicalOf(const RECT& r) const;
-  void Damage(const RECT& physical);
 
   const WaylandGlobals& m_globals;
   wl_output* m_output;
@@ -93,11 +95,7 @@ private:
   bool m_closed = false;
   bool m_unshown = false;     // drawn before the first configure: shown when it comes
   bool m_cleared = false;
-
-  std::vector<std::unique_ptr<WaylandShmBuffer>> m_buffers;
-  WaylandShmBuffer* m_front = nullptr;  // the buffer last committed
-  WaylandShmBuffer* m_back = nullptr;   // the buffer of the drawing under way
-  std::vector<RECT> m_damage;           // buffer pixels the drawing changed
+  std::unique_ptr<WaylandFrame> m_frame;
 };
 
 }  // namespace fw

@@ -1,9 +1,11 @@
 // One wl_shm buffer of 32-bit pixels in anonymous shared memory (memfd), and whether the
-// compositor still reads it: a busy buffer is never written.
+// compositor still reads it: a busy buffer is never written. Its size can change while the
+// compositor does not hold it; its memory follows the size.
 #pragma once
 
 #include <wayland-client.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -29,13 +31,22 @@ public:
   // What other buffers drew since this one was last shown, which it must copy before it is drawn on.
   RECT& Stale() { return m_stale; }
 
+  // A new size for a buffer the compositor does not hold. The bytes within the new size stay
+  // where they are (rows of the old width, then black), so the caller moves what it keeps; the
+  // pages past it go back to the system. False when the memory cannot be had: then the buffer is
+  // as it was.
+  bool Reshape(int width, int height);
+
 private:
   WaylandShmBuffer() = default;
   static void OnRelease(void* self, wl_buffer*);
+  void MakeBuffer();
 
+  int m_fd = -1;
+  wl_shm_pool* m_pool = nullptr;
   wl_buffer* m_buffer = nullptr;
   std::uint32_t* m_pixels = nullptr;
-  std::size_t m_bytes = 0;
+  std::size_t m_capacity = 0;  // the memfd's size, the mapping's and the pool's: whole pages
   int m_width = 0;
   int m_height = 0;
   bool m_busy = false;

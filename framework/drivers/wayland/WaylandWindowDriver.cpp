@@ -70,6 +70,7 @@ WaylandWindowDriver::~WaylandWindowDriver() {
   if (m_globals.layerShell) zwlr_layer_shell_v1_destroy(m_globals.layerShell);
   if (m_globals.wmBase) xdg_wm_base_destroy(m_globals.wmBase);
   if (m_globals.shm) wl_shm_destroy(m_globals.shm);
+  if (m_globals.subcompositor) wl_subcompositor_destroy(m_globals.subcompositor);
   if (m_globals.compositor) wl_compositor_destroy(m_globals.compositor);
   if (m_registry) wl_registry_destroy(m_registry);
   if (m_keyState) xkb_state_unref(m_keyState);
@@ -96,6 +97,8 @@ void WaylandWindowDriver::OnGlobal(void* self, wl_registry* registry, std::uint3
   const std::string_view n(iface);
   if (n == wl_compositor_interface.name && version >= 4) {
     d->m_globals.compositor = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
+  } else if (n == wl_subcompositor_interface.name) {
+    d->m_globals.subcompositor = static_cast<wl_subcompositor*>(bind(&wl_subcompositor_interface, 1));
   } else if (n == wl_shm_interface.name) {
     d->m_globals.shm = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
   } else if (n == xdg_wm_base_interface.name) {
