@@ -26,6 +26,7 @@ int Clamped(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_M
 
 BEGIN_MESSAGE_MAP(CMojieWnd, CSaverWnd)
   ON_MESSAGE(WM_HOSTRESTART, OnHostRestart)
+  ON_MESSAGE(WM_DISPLAYCHANGE, OnDisplayChange)
 END_MESSAGE_MAP()
 
 CMojieWnd::CMojieWnd()
@@ -52,6 +53,16 @@ LRESULT CMojieWnd::OnHostRestart(WPARAM, LPARAM) {
   ResetShow();
   m_texts.RemoveAll();
   m_infos.RemoveAll();
+  return 0;
+}
+
+LRESULT CMojieWnd::OnDisplayChange(WPARAM, LPARAM) {
+  // The picture last drawn is the one before m_nPicture; it is drawn again and stays its time.
+  if (m_nPicture > 0 && m_nPicture <= m_texts.GetSize()) {
+    --m_nPicture;
+    m_nElapsed = m_nLimit;
+    Tick();
+  }
   return 0;
 }
 

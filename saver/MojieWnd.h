@@ -43,5 +43,8 @@ protected:
   // A screen-saver host asked for the show from its beginning (xsecurelock, when its prompt
   // closes): the first file's first picture comes on the next tick.
   afx_msg LRESULT OnHostRestart(WPARAM wParam, LPARAM lParam);
+  // The screen under the show changed (another output holds it now): the picture on it is drawn
+  // again at once, for the new size.
+  afx_msg LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };

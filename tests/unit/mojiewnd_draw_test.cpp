@@ -53,6 +53,33 @@ TEST_F(MojieDraw, DefaultsPlaceA500x300PictureAt262x234As499x299) {
 
 // What reaches the window system: one fill of the screen and the picture's own rectangle in
 // bands, each put once, so what a picture costs there follows its size, not the screen's.
+// The output that held the show went and a smaller one holds it now: the picture is drawn again
+// at once, centred there, and stays its own time; the next picture comes when it would have.
+TEST_F(MojieDraw, AChangedScreenGetsThePictureAgainAtOnceCentredForItsSize) {
+  Show(std::string("Time=5\n") + kColours + Picture(Block(125, 15)) + Picture(Block(25, 5)));
+  for (int i = 0; i < 3; ++i) show->Tick();
+  t.driver.ChangeScreen(640, 480);
+  const int before = Presented();
+  t.Pump();
+  EXPECT_GT(Presented(), before) << "nothing drawn on the new screen";
+  ExpectRect(70, 90, 499, 299, kGreenPixel, kRedPixel);
+  for (int i = 0; i < 5; ++i) show->Tick();
+  ExpectRect(70, 90, 499, 299, kGreenPixel, kRedPixel);
+  show->Tick();
+  ExpectRect(270, 190, 99, 99, kGreenPixel, kRedPixel);
+}
+
+// Before any picture there is nothing to draw again: the first tick draws the first one.
+TEST_F(MojieDraw, AChangedScreenBeforeTheFirstPictureDrawsNothing) {
+  WriteSettings({"Filez=" + WritePictures("p.txt", std::string(kColours) + Picture(Block(125, 15))) + ";"});
+  Start();
+  t.driver.ChangeScreen(640, 480);
+  t.Pump();
+  EXPECT_EQ(Presented(), 0);
+  show->Tick();
+  ExpectRect(70, 90, 499, 299, kGreenPixel, kRedPixel);
+}
+
 TEST_F(MojieDraw, TheScreenGetsOneFillAndOnlyThePicturesRectangleInBands) {
   Show(std::string(kColours) + Picture(Block(125, 15)));
   const std::vector<fw::HeadlessDrawOp>& ops = t.driver.DrawOps();

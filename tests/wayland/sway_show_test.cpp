@@ -203,12 +203,12 @@ TEST(E2eSway, TheCompositorGoingEndsTheShowWithOneLine) {
   EXPECT_NE(log.find("compositor"), std::string::npos) << log;
 }
 
-}  // namespace
-
-namespace {
-
-TEST(E2eSway, AnOutputThatComesWhileTheShowIsUpIsCoveredBlack) {
+// Outputs that go are tested on kwin: sway 1.7 cannot disable a headless output (the commit
+// fails) and has no command that unplugs one.
+TEST(E2eSway, AnOutputThatComesWhileTheShowIsUpIsCoveredBlackAndAKeyEndsTheShowAfter) {
   auto s = WaylandSession::Sway(std::string(kOneOutput) + "output HEADLESS-2 resolution 640x480 position 640 0\n");
+  WaylandTestClient client(s->RuntimeDir(), s->Display());
+  ASSERT_TRUE(client.HasVirtualInput());
   s->WriteRedShow();
   auto saver = s->Start({"/S"});
   ASSERT_TRUE(WaitForRed(*s, "HEADLESS-1")) << s->ProgramLog();
@@ -221,7 +221,10 @@ TEST(E2eSway, AnOutputThatComesWhileTheShowIsUpIsCoveredBlack) {
     return second && InkOf(*second, 0x000000).right < 0;
   })) << "the output that came is not covered";
   EXPECT_TRUE(WaitForRed(*s, "HEADLESS-1")) << "the picture left its output";
-  EXPECT_TRUE(saver.Running());
+  client.Key(KEY_A);
+  const auto status = saver.WaitExit(e2e::kWaylandWaitMs);
+  ASSERT_TRUE(status) << "a key did not end the show";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status) << s->ProgramLog();
 }
 
 }  // namespace

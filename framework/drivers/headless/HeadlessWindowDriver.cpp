@@ -31,6 +31,16 @@ void HeadlessWindowDriver::DestroyForeignWindow(HWND hwnd) {
   m_stacking.erase(std::remove(m_stacking.begin(), m_stacking.end(), hwnd), m_stacking.end());
 }
 
+void HeadlessWindowDriver::ChangeScreen(int cx, int cy) {
+  m_screen = SIZE{cx, cy};
+  HeadlessWindow* w = FindTarget(0);
+  if (!w) return;
+  w->width = cx;
+  w->height = cy;
+  w->pixels.assign(static_cast<std::size_t>(cx) * static_cast<std::size_t>(cy), 0);
+  Inject(WindowEvent{w->hwnd, WM_DISPLAYCHANGE, 0, 0});
+}
+
 void HeadlessWindowDriver::InjectAt(std::int64_t atMs, const WindowEvent& e) {
   auto pos = std::upper_bound(m_script.begin(), m_script.end(), atMs,
                               [](std::int64_t t, const Scripted& s) { return t < s.atMs; });

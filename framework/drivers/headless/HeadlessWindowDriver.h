@@ -38,6 +38,10 @@ public:
 
   // --- test control
   void SetScreenSize(int cx, int cy) { m_screen = SIZE{cx, cy}; }
+  // The screen changes under the show (its output went, another of this size holds it): the
+  // visible full-screen window takes the new size, black, and gets WM_DISPLAYCHANGE at the next
+  // wait, as the Wayland driver does it.
+  void ChangeScreen(int cx, int cy);
   void SetLogicalDpiY(int dpi) { m_dpi = dpi; }
   // A window of another process on top of the stacking order; its handle.
   HWND AddForeignWindow(const CString& title, int width = 200, int height = 150);

@@ -128,6 +128,8 @@ void WaylandOutputSurface::Configure(int width, int height) {
 }
 
 void WaylandOutputSurface::Resize() {
+  // A new frame of the new size, black until the show draws again.
+  if (m_frame) m_cleared = true;
   m_frame.reset();
   const bool fractional = m_viewport && m_scale120 && m_scale120 != 120u * static_cast<std::uint32_t>(m_scale);
   if (m_viewport && m_globals.subcompositor && !fractional) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "framework/core/Types.h"
 #include "framework/drivers/wayland/WaylandGlobals.h"
@@ -39,6 +40,9 @@ public:
   // The compositor will not show it any more (its output went): the driver lets it go.
   bool Closed() const { return m_closed; }
   void SetScale(int scale);
+  // Whether new buffers replaced drawn ones (a new size or scale) since the last call: what the
+  // surface showed is black now until the show draws it again.
+  bool TakeCleared() { return std::exchange(m_cleared, false); }
   // A position in the surface's own coordinates in the show's pixels.
   POINT ToShowPixels(double x, double y) const;
 
@@ -90,6 +94,7 @@ private:
   bool m_refullscreen = false;  // a toplevel's fullscreen request goes again once it is mapped
   bool m_closed = false;
   bool m_unshown = false;     // drawn before the first configure: shown when it comes
+  bool m_cleared = false;
   std::unique_ptr<WaylandFrame> m_frame;
 };
 

@@ -134,11 +134,13 @@ void WaylandWindowDriver::OnGlobal(void* self, wl_registry* registry, std::uint3
               auto* d = static_cast<WaylandWindowDriver*>(self);
               for (Output& o : d->m_outputs)
                 if (o.output == out) {
+                  o.off = false;
                   if (o.surface)
                     o.surface->SetScale(o.scale);
                   else if (d->ShowHandle())
                     d->CoverOutput(o);
                 }
+              d->FollowPictureOutput();
             },
         .scale =
             [](void* self, wl_output* out, std::int32_t scale) {
@@ -161,6 +163,7 @@ void WaylandWindowDriver::OnGlobalRemove(void* self, wl_registry*, std::uint32_t
   it->surface.reset();
   wl_output_destroy(it->output);
   d->m_outputs.erase(it);
+  d->FollowPictureOutput();
 }
 
 void WaylandWindowDriver::OnSeatCapabilities(void* self, wl_seat* seat, std::uint32_t caps) {
@@ -305,16 +308,36 @@ void WaylandWindowDriver::OnModifiers(void* self, wl_keyboard*, std::uint32_t, s
 }
 
 SIZE WaylandWindowDriver::PrimaryScreenSize() {
-  // The show's pixels: the output's own divided by its scale, each one a scale x scale block.
   Output* o = PictureOutput();
-  if (!o) return SIZE{0, 0};
-  return SIZE{o->mode.cx / o->scale, o->mode.cy / o->scale};
+  return o ? ShowSizeOf(*o) : SIZE{0, 0};
 }
 
 std::int64_t WaylandWindowDriver::NowMs() { return MonotonicMs(); }
 
+SIZE WaylandWindowDriver::ShowSizeOf(const Output& o) {
+  // The show's pixels: the output's own divided by its scale, each one a scale x scale block.
+  // Rounded up: at a fractional scale the blocks of the last row and column are cut, so the
+  // picture's background still reaches the output's edges.
+  return SIZE{(o.mode.cx + o.scale - 1) / o.scale, (o.mode.cy + o.scale - 1) / o.scale};
+}
+
 WaylandWindowDriver::Output* WaylandWindowDriver::PictureOutput() {
-  return m_outputs.empty() ? nullptr : &m_outputs.front();
+  for (Output& o : m_outputs)
+    if (!o.off) return &o;
+  return nullptr;
+}
+
+void WaylandWindowDriver::FollowPictureOutput() {
+  const HWND show = ShowHandle();
+  Output* o = PictureOutput();
+  if (!show || !o) return;
+  OwnWindow& w = m_windows[show];
+  const SIZE size = ShowSizeOf(*o);
+  if (o->name == m_pictureOutput && size.cx == w.size.cx && size.cy == w.size.cy) return;
+  // Another output holds the picture now, or its own changed size: the show draws it again there.
+  m_pictureOutput = o->name;
+  w.size = size;
+  m_pending.push_back(WindowEvent{show, WM_DISPLAYCHANGE, 0, 0});
 }
 
 HWND WaylandWindowDriver::ShowHandle() const {
@@ -326,7 +349,7 @@ HWND WaylandWindowDriver::ShowHandle() const {
 void WaylandWindowDriver::CoverOutput(Output& o) {
   HWND show = ShowHandle();
   const CString& title = m_windows[show].title;
-  const SIZE guess{o.mode.cx / o.scale, o.mode.cy / o.scale};
+  const SIZE guess = ShowSizeOf(o);
   o.surface = std::make_unique<WaylandOutputSurface>(m_globals, o.output, o.scale, guess, static_cast<LPCTSTR>(title), [this, show] {
     m_pending.push_back(WindowEvent{show, WM_CLOSE, 0, 0});
   });
@@ -344,7 +367,9 @@ HWND WaylandWindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
   const bool show = (p.style & WS_VISIBLE) != 0 && !ShowHandle();
   if (!show) return hwnd;
   w.visible = true;
-  for (Output& o : m_outputs) CoverOutput(o);
+  if (Output* picture = PictureOutput()) m_pictureOutput = picture->name;
+  for (Output& o : m_outputs)
+    if (!o.off) CoverOutput(o);
   // A surface may be drawn on only once the compositor has configured it.
   for (int i = 0; i < kConfigureRoundTrips; ++i) {
     Output* picture = PictureOutput();
@@ -448,11 +473,24 @@ void WaylandWindowDriver::EndDraw(HWND target) {
 }
 
 void WaylandWindowDriver::DropClosedSurfaces() {
+  bool dropped = false;
   for (Output& o : m_outputs)
     if (o.surface && o.surface->Closed()) {
       if (o.surface->Surface() == m_pointerSurface) m_pointerSurface = nullptr;
       o.surface.reset();
+      // The compositor shows nothing there any more (the output is off) until it describes it anew.
+      o.off = true;
+      dropped = true;
     }
+  if (dropped) FollowPictureOutput();
+}
+
+void WaylandWindowDriver::RedrawCleared() {
+  const HWND show = ShowHandle();
+  Output* picture = PictureOutput();
+  for (Output& o : m_outputs)
+    if (o.surface && o.surface->TakeCleared() && show && &o == picture)
+      m_pending.push_back(WindowEvent{show, WM_DISPLAYCHANGE, 0, 0});
 }
 
 bool WaylandWindowDriver::Lose() {
@@ -470,6 +508,7 @@ WaitResult WaylandWindowDriver::WaitForEvents(int timeoutMs, std::vector<WindowE
       return WaitResult::ConnectionLost;
     }
     DropClosedSurfaces();
+    RedrawCleared();
     if (!m_pending.empty()) {
       out.insert(out.end(), m_pending.begin(), m_pending.end());
       m_pending.clear();

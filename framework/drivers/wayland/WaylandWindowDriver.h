@@ -55,6 +55,7 @@ private:
     wl_output* output = nullptr;
     SIZE mode{};              // the current mode, in the output's pixels
     int scale = 1;
+    bool off = false;  // the compositor closed the show's surface there: it shows nothing now
     std::unique_ptr<WaylandOutputSurface> surface;  // while the show is up
   };
   struct OwnWindow {
@@ -81,10 +82,16 @@ private:
                           std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
 
   Output* FindOutput(std::uint32_t name);
-  Output* PictureOutput();  // the first output announced that is still there
+  static SIZE ShowSizeOf(const Output& o);
+  Output* PictureOutput();  // the first output announced that is still there and on
+  // After outputs came, went or changed: the show window takes the picture output's size and
+  // gets WM_DISPLAYCHANGE when that output or its size is not the one it was drawn for.
+  void FollowPictureOutput();
   HWND ShowHandle() const;  // the visible own window, 0 when none
   void CoverOutput(Output& o);
   void DropClosedSurfaces();
+  // The picture's surface lost what it showed to a new size or scale: the show draws it again.
+  void RedrawCleared();
   void PointerAt(wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
   // The surface a drawing of `target` goes to: the picture's, while the show is up and drawn.
   WaylandOutputSurface* Drawing(HWND target);
@@ -102,6 +109,7 @@ private:
   HWND m_nextHandle = 0x1000;
   std::vector<WindowEvent> m_pending;  // what the listeners made since the last wait
   bool m_lost = false;
+  std::uint32_t m_pictureOutput = 0;  // the registry name of the output the show was drawn for
 
   xkb_context* m_xkb = nullptr;
   xkb_keymap* m_keymap = nullptr;

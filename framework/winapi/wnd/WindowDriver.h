@@ -77,6 +77,9 @@ public:
   // Waits at most timeoutMs (0: only what is there already; negative: no limit) for the window
   // system, appending the messages it produced for this process's windows. Ok, or why the loop
   // must end: the process was asked to terminate, or the display connection is gone.
+  // WM_DISPLAYCHANGE to the full-screen window says the screen under it changed (the output that
+  // held it went, its mode changed): its client size is the new one and what it showed is gone,
+  // so it draws itself again.
   virtual WaitResult WaitForEvents(int timeoutMs, std::vector<WindowEvent>& out) = 0;
 
   // --- what the portable part leaves to the window system

@@ -88,7 +88,7 @@ std::unique_ptr<WaylandSession> WaylandSession::Mutter(int width, int height, in
                 {"MUTTER_DEBUG_NUM_DUMMY_MONITORS=" + std::to_string(monitors)}, "mutter");
 }
 
-std::unique_ptr<WaylandSession> WaylandSession::Kwin(int width, int height) {
+std::unique_ptr<WaylandSession> WaylandSession::Kwin(int width, int height, const std::vector<std::string>& options) {
   // The installed binary carries a file capability that an unprivileged user may not be given
   // here (its exec fails): a copy without it runs the same compositor.
   static TempDir copyDir;
@@ -99,8 +99,9 @@ std::unique_ptr<WaylandSession> WaylandSession::Kwin(int width, int height) {
     chmod(copy.c_str(), 0755);
   }
   // The QPainter compositing of kwin needs no GL.
-  return Nested(width, height, {copy, "--x11-display", "@DISPLAY@", "--no-lockscreen", "--socket", "wayland-gravnel"},
-                {"KWIN_COMPOSE=Q"}, "kwin");
+  std::vector<std::string> command{copy, "--x11-display", "@DISPLAY@", "--no-lockscreen", "--socket", "wayland-gravnel"};
+  command.insert(command.end(), options.begin(), options.end());
+  return Nested(width, height, command, {"KWIN_COMPOSE=Q"}, "kwin");
 }
 
 WaylandSession::~WaylandSession() { StopCompositor(); }
@@ -128,9 +129,9 @@ bool WaylandSession::WaitForSocket() {
 
 std::string WaylandSession::CompositorLog() const { return ReadAll(m_compositorLog); }
 
-std::string WaylandSession::WriteRedShow() const {
+std::string WaylandSession::WriteRedShow(int ticks) const {
   const std::string file = m_home.Path() + "/red.txt";
-  std::ofstream(file, std::ios::binary) << "Time=0\r\nBackColor=0000FF\r\n[MojieName=red]\r\n#\r\n[END]\r\n";
+  std::ofstream(file, std::ios::binary) << "Time=" << ticks << "\r\nBackColor=0000FF\r\n[MojieName=red]\r\n#\r\n[END]\r\n";
   fs::create_directories(m_home.Path() + "/.config");
   std::ofstream(m_home.Path() + "/.config/Gravnel.ini", std::ios::binary) << "[General]\r\nFilez=" << file << ";\r\n";
   return file;

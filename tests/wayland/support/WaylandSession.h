@@ -36,8 +36,9 @@ public:
   // mutter --nested --wayland in a private Xvfb of this size, in dbus-run-session, with this many
   // 800x600 monitors side by side in its window.
   static std::unique_ptr<WaylandSession> Mutter(int width, int height, int monitors = 1);
-  // kwin_wayland --x11-display in a private Xvfb of this size, in dbus-run-session.
-  static std::unique_ptr<WaylandSession> Kwin(int width, int height);
+  // kwin_wayland --x11-display in a private Xvfb of this size, in dbus-run-session, with more
+  // options of its windowed mode (--output-count, --scale, --width, --height).
+  static std::unique_ptr<WaylandSession> Kwin(int width, int height, const std::vector<std::string>& options = {});
   ~WaylandSession();
 
   const std::string& RuntimeDir() const { return m_runtime.Path(); }
@@ -49,8 +50,9 @@ public:
   XvfbServer* Outer() { return m_outer.get(); }
   void StopCompositor();
 
-  // The red show of the X11 tests (BackColor=0000FF, a "#" drawn again on every tick); its path.
-  std::string WriteRedShow() const;
+  // The red show of the X11 tests (BackColor=0000FF, a "#" drawn again on every tick, or after
+  // `ticks` more ticks); its path.
+  std::string WriteRedShow(int ticks = 0) const;
   // HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and WAYLAND_DISPLAY, no DISPLAY, and a plain PATH.
   std::vector<std::string> Environment() const;
   ChildProcess Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
