@@ -168,34 +168,35 @@ TEST_F(MojieShow, ShuffleFollowsTheRemoveAndInsertRule) {
   FAIL() << "the clock's second changed during every attempt";
 }
 
-// A long list gets the same order as the rule done step by step, and keeps every path.
+// A long list gets the same order as the rule done step by step, and keeps every path. Its
+// shuffle may take seconds under a sanitizer, so the seed is any second it ran in.
 TEST_F(MojieShow, ShuffleOfALongListFollowsTheSameRule) {
   Start();
   constexpr int n = 16000;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    CStringArray& files = show->m_settings.files;
-    files.RemoveAll();
-    for (int i = 0; i < n; ++i) files.Add(CString(("/pictures/p" + std::to_string(i) + ".txt").c_str()));
-    const std::time_t t0 = crt::time(nullptr);
-    show->ShuffleFiles();
-    if (crt::time(nullptr) != t0) continue;  // the second changed in between: try again
+  CStringArray& files = show->m_settings.files;
+  files.RemoveAll();
+  for (int i = 0; i < n; ++i) files.Add(CString(("/pictures/p" + std::to_string(i) + ".txt").c_str()));
+  const std::time_t before = crt::time(nullptr);
+  show->ShuffleFiles();
+  const std::time_t after = crt::time(nullptr);
+  ASSERT_EQ(files.GetSize(), n);
+  std::string firstMismatch;
+  for (std::time_t seed = before; seed <= after; ++seed) {
     std::vector<int> expect(n);
     for (int i = 0; i < n; ++i) expect[i] = i;
-    crt::srand(static_cast<unsigned>(t0));
+    crt::srand(static_cast<unsigned>(seed));
     for (int i = 0; i < n; ++i) {
       const int e = expect[i];
       expect.erase(expect.begin() + i);
       expect.insert(expect.begin() + crt::rand() % n, e);
     }
-    ASSERT_EQ(files.GetSize(), n);
-    int wrong = 0;
-    for (int i = 0; i < n; ++i)
-      if (files[i] != CString(("/pictures/p" + std::to_string(expect[i]) + ".txt").c_str()) && ++wrong <= 3)
-        ADD_FAILURE() << "position " << i << " holds " << files[i].Str();
-    EXPECT_EQ(wrong, 0);
-    return;
+    int i = 0;
+    while (i < n && files[i] == CString(("/pictures/p" + std::to_string(expect[i]) + ".txt").c_str())) ++i;
+    if (i == n) return;
+    if (firstMismatch.empty())
+      firstMismatch = "seed " + std::to_string(seed) + ": position " + std::to_string(i) + " holds " + files[i].Str();
   }
-  FAIL() << "the clock's second changed during every attempt";
+  FAIL() << "no second from " << before << " to " << after << " gives this order; " << firstMismatch;
 }
 
 TEST_F(MojieShow, WrapReshufflesAndLoadsTheFirstOfTheNewOrder) {
