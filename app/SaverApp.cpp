@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/Usage.h"
 #include "dialog/CSettingsDlg.h"
+#include "framework/core/Diagnostic.h"
 #include "framework/core/CString.h"
 #include "framework/wnd/WindowFunctions.h"
 #include "saver/MojieWnd.h"
@@ -56,7 +57,7 @@ BOOL CSaverApp::InitApplication() {
       std::printf("gravnel %s\n", GRAVNEL_VERSION);
       return FALSE;
     case StartMode::Invalid:
-      std::fprintf(stderr, "gravnel: %s; see gravnel --help\n", static_cast<LPCTSTR>(m_commandLine.error));
+      AfxDiagnostic(CString("gravnel: ") + m_commandLine.error + "; see gravnel --help");
       AfxPostQuitMessage(2);
       return FALSE;
     default:

@@ -3,17 +3,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "framework/core/Diagnostic.h"
 #include "framework/core/RectOps.h"
 #include "framework/core/Utf8.h"
 #include "framework/winapi/gdi/SurfaceFill.h"
 #include "framework/text/FontAliases.h"
 #include "framework/text/FontResolver.h"
 #include "framework/text/SizedFace.h"
-#include "framework/core/Utf8.h"
 #include "framework/text/TextDecoder.h"
 
 namespace fw {
@@ -149,13 +148,13 @@ FaceEntry& FreeTypeTextDriver::State::EntryFor(const LogicalFont& font) {
   std::vector<std::string> preferred = PreferredFamilies(family);
   if (!warned && !entry.face) {
     warned = true;
-    std::fprintf(stderr, "gravnel: no usable font for \"%s\"; text is not drawn\n", family.c_str());
+    AfxDiagnostic(("gravnel: no usable font for \"" + family + "\"; text is not drawn").c_str());
   } else if (!warned && !preferred.empty() &&
              std::find(preferred.begin(), preferred.end(), entry.resolved.family) == preferred.end()) {
     warned = true;
-    std::fprintf(stderr, "gravnel: none of the fonts for \"%s\" (%s, %s) is installed; using \"%s\", "
-                 "so text art may lose its alignment\n",
-                 family.c_str(), preferred[0].c_str(), preferred[1].c_str(), entry.resolved.family.c_str());
+    AfxDiagnostic(("gravnel: none of the fonts for \"" + family + "\" (" + preferred[0] + ", " + preferred[1] +
+                   ") is installed; using \"" + entry.resolved.family + "\", so text art may lose its alignment")
+                      .c_str());
   }
   faces.push_back(std::move(entry));
   return faces.back();

@@ -153,6 +153,23 @@ INSTANTIATE_TEST_SUITE_P(
                       DescriptorCase{"ErrorAPipeWithoutReaderSigterm", Stdio::ErrorAPipeWithoutReader, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With no font at all the show says so on its first picture, while it draws: standard error
+// full must not stop it there.
+TEST(E2eFontLine, NoFontAndAFullStandardErrorTheShowStillDrawsAndEndsOnAKey) {
+  SaverSession s(320, 240);
+  s.WriteRedShow();
+  const std::string fonts = s.WriteFile("no-fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  Descriptors d;
+  Prepare(Stdio::ErrorAFullPipe, d);
+  if (HasFatalFailure()) return;
+  auto saver = s.Start({"/S"}, {"FONTCONFIG_FILE=" + fonts}, d.stdio);
+  ASSERT_TRUE(e2e::WaitUntil(e2e::kShowMs, [&] { return s.Client().Capture(160, 120, 1, 1)[0] == e2e::kRedShowPixel; }))
+      << "the picture never showed; " << DescribeStatus(saver.WaitExit(0));
+  ASSERT_EQ(s.Xdotool({"key", "a"}), 0);
+  const auto status = saver.WaitExit(e2e::kExitMs);
+  EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(status);
+}
+
 // --- pictures slower than the timer
 
 // "＃" in code page 932, a full-width character.

@@ -5,11 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
-#include "framework/winapi/core/ProcessSignals.h"
+#include "framework/core/Diagnostic.h"
 #include "framework/drivers/desktop/DesktopPlatform.h"
+#include "framework/winapi/core/ProcessSignals.h"
 #include "framework/wnd/WinApp.h"
 
 namespace {
@@ -50,11 +51,12 @@ int main(int argc, char** argv) {
     // The system itself reports nothing; a program that cannot reach any display says why once.
     const char* display = app->DisplayName() ? app->DisplayName() : std::getenv("DISPLAY");
     if (app->NamesHostWindow()) {
-      std::fprintf(stderr, "gravnel: a host's window is an X window, and the X display \"%s\" cannot be opened\n",
-                   display ? display : "");
+      AfxDiagnostic((std::string("gravnel: a host's window is an X window, and the X display \"") +
+                     (display ? display : "") + "\" cannot be opened")
+                        .c_str());
       return 2;
     }
-    std::fprintf(stderr, "gravnel: cannot open the X display \"%s\"\n", display ? display : "");
+    AfxDiagnostic((std::string("gravnel: cannot open the X display \"") + (display ? display : "") + "\"").c_str());
     return 1;
   }
   app->SetPlatform(platform->Get());

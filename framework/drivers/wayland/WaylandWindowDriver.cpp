@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "framework/core/Diagnostic.h"
 #include "framework/winapi/core/ProcessSignals.h"
 #include "framework/drivers/wayland/WaylandKeys.h"
 #include "framework/wnd/WindowConstants.h"
@@ -494,7 +494,7 @@ void WaylandWindowDriver::RedrawCleared() {
 }
 
 bool WaylandWindowDriver::Lose() {
-  if (!m_lost) std::fprintf(stderr, "gravnel: lost the connection to the Wayland compositor\n");
+  if (!m_lost) AfxDiagnostic("gravnel: lost the connection to the Wayland compositor");
   m_lost = true;
   return false;
 }
