@@ -18,6 +18,7 @@
 
 namespace {
 
+using e2e::Box;
 using e2e::Capture;
 using e2e::WaylandSession;
 
@@ -45,23 +46,6 @@ const Compositor kCompositors[] = {
      640, 480},
     {"Mutter", [] { return WaylandSession::Mutter(1024, 768); }, "", 800, 600},
 };
-
-struct Box {
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-  int Width() const { return right - left; }
-};
-
-// The box of the output's pixels that are not `background`.
-Box InkOf(const Capture& c, const Compositor& o, std::uint32_t background) {
-  Box b;
-  for (int y = 0; y < o.height; ++y)
-    for (int x = 0; x < o.width; ++x)
-      if (c.At(x, y) != background) {
-        b.left = std::min(b.left, x), b.top = std::min(b.top, y);
-        b.right = std::max(b.right, x + 1), b.bottom = std::max(b.bottom, y + 1);
-      }
-  return b;
-}
 
 class E2eWaylandPictureChange : public ::testing::TestWithParam<Compositor> {};
 
@@ -98,7 +82,7 @@ TEST_P(E2eWaylandPictureChange, TheNextPictureOfAnotherSizeAndBackgroundLeavesNo
   std::optional<Capture> first, second;
   ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] { return cornersAre(kRed, first); }))
       << "the first picture never showed" << corners(first) << s->ProgramLog();
-  const Box wide = InkOf(*first, o, kRed);
+  const Box wide = first->InkOf(kRed, o.width, o.height);
   ASSERT_GT(wide.Width(), 100) << "the first picture is not the wide one";
   ASSERT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] { return cornersAre(kBlue, second); }))
       << "the second picture never showed" << corners(second) << s->ProgramLog();
@@ -108,7 +92,7 @@ TEST_P(E2eWaylandPictureChange, TheNextPictureOfAnotherSizeAndBackgroundLeavesNo
   for (int y = 0; y < o.height; ++y)
     for (int x = 0; x < o.width; ++x)
       ASSERT_EQ(second->At(x, y) & 0xFF, 0xFFu) << "at " << x << "," << y << ": 0x" << std::hex << second->At(x, y);
-  const Box glyph = InkOf(*second, o, kBlue);
+  const Box glyph = second->InkOf(kBlue, o.width, o.height);
   ASSERT_GT(glyph.Width(), 0) << "no glyph on the blue";
   EXPECT_LT(glyph.Width(), wide.Width() / 4);
   EXPECT_LE(std::abs(glyph.left + glyph.right - o.width), 4) << glyph.left << ".." << glyph.right;

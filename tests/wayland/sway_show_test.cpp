@@ -20,6 +20,7 @@
 
 namespace {
 
+using e2e::Box;
 using e2e::Capture;
 using e2e::DescribeStatus;
 using e2e::WaylandSession;
@@ -45,21 +46,6 @@ std::optional<Capture> WaitForRed(WaylandSession& s, const std::string& output) 
   return std::nullopt;
 }
 
-// The box of the pixels that are not `background`.
-struct Box {
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-};
-Box InkOf(const Capture& c, std::uint32_t background) {
-  Box b;
-  for (int y = 0; y < c.height; ++y)
-    for (int x = 0; x < c.width; ++x)
-      if (c.At(x, y) != background) {
-        b.left = std::min(b.left, x), b.top = std::min(b.top, y);
-        b.right = std::max(b.right, x + 1), b.bottom = std::max(b.bottom, y + 1);
-      }
-  return b;
-}
-
 TEST(E2eSway, ThePictureIsCentredOnTheFirstOutputOverThePanelAndTheOtherOutputIsBlack) {
   auto s = WaylandSession::Sway(kTwoOutputs, 2);
   WaylandTestClient client(s->RuntimeDir(), s->Display());
@@ -75,7 +61,7 @@ TEST(E2eSway, ThePictureIsCentredOnTheFirstOutputOverThePanelAndTheOtherOutputIs
   // Nothing of the panel shows through: the only ink is the picture's glyph, in the middle.
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < shot->width; ++x) ASSERT_NE(shot->At(x, y), kPanel) << x << "," << y;
-  const Box ink = InkOf(*shot, kRed);
+  const Box ink = shot->InkOf(kRed);
   ASSERT_GT(ink.right, ink.left) << "no glyph on the red";
   EXPECT_LE(std::abs((ink.left + ink.right) - 640), 4) << ink.left << ".." << ink.right;
   EXPECT_LE(std::abs((ink.top + ink.bottom) - 480), 4) << ink.top << ".." << ink.bottom;
@@ -84,7 +70,7 @@ TEST(E2eSway, ThePictureIsCentredOnTheFirstOutputOverThePanelAndTheOtherOutputIs
   auto other = s->CaptureOutput("HEADLESS-2");
   ASSERT_TRUE(other);
   EXPECT_EQ(other->width, 320);
-  const Box otherInk = InkOf(*other, 0x000000);
+  const Box otherInk = other->InkOf(0x000000);
   EXPECT_LT(otherInk.right, 0) << "the second output is not all black";
   saver.Signal(SIGTERM);
   EXPECT_TRUE(saver.WaitExit(e2e::kWaylandWaitMs));
@@ -172,7 +158,7 @@ TEST(E2eSway, AtScaleTwoEveryPicturePixelIsATwoByTwoBlock) {
   auto shot = WaitForRed(*s, "HEADLESS-1");
   ASSERT_TRUE(shot && shot->At(0, 0) == kRed) << s->ProgramLog();
   ASSERT_EQ(shot->width, 640);
-  const Box ink = InkOf(*shot, kRed);
+  const Box ink = shot->InkOf(kRed);
   ASSERT_GT(ink.right, ink.left) << "no glyph";
   // The glyph is drawn at the scaled size (16 px text twice as large), every pixel doubled.
   EXPECT_GE(ink.bottom - ink.top, 16);
@@ -218,7 +204,7 @@ TEST(E2eSway, AnOutputThatComesWhileTheShowIsUpIsCoveredBlackAndAKeyEndsTheShowA
   std::optional<Capture> second;
   EXPECT_TRUE(e2e::WaitUntil(e2e::kWaylandWaitMs, [&] {
     second = s->CaptureOutput("HEADLESS-2");
-    return second && InkOf(*second, 0x000000).right < 0;
+    return second && second->InkOf(0x000000).right < 0;
   })) << "the output that came is not covered";
   EXPECT_TRUE(WaitForRed(*s, "HEADLESS-1")) << "the picture left its output";
   client.Key(KEY_A);

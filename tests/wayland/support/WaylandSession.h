@@ -8,6 +8,7 @@
 //   auto shot = s.CaptureOutput("HEADLESS-1");   // sway: grim; nested: the outer Xvfb
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,10 +24,28 @@ namespace e2e {
 // Limits for what a compositor and the program do within a few ticks, under the sanitizers.
 inline constexpr int kWaylandWaitMs = 20000;
 
+// A rectangle of pixels; empty (right < left) when nothing was found.
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  int Width() const { return right - left; }
+};
+
 struct Capture {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, width * height
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  // The box of the pixels that are not `background`, in the top left width x height of the
+  // capture (all of it by default).
+  Box InkOf(std::uint32_t background, int w = -1, int h = -1) const {
+    Box b;
+    for (int y = 0; y < (h < 0 ? height : h); ++y)
+      for (int x = 0; x < (w < 0 ? width : w); ++x)
+        if (At(x, y) != background) {
+          b.left = std::min(b.left, x), b.top = std::min(b.top, y);
+          b.right = std::max(b.right, x + 1), b.bottom = std::max(b.bottom, y + 1);
+        }
+    return b;
+  }
 };
 
 class WaylandSession {
