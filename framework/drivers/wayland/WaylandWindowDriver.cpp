@@ -4,7 +4,6 @@
 #include <linux/input-event-codes.h>
 #include <poll.h>
 #include <sys/mman.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,8 @@
 #include "framework/core/Diagnostic.h"
 #include "framework/winapi/core/ProcessSignals.h"
 #include "framework/drivers/wayland/WaylandKeys.h"
+#include "framework/core/RectOps.h"
+#include "framework/winapi/wnd/TimerTable.h"
 #include "framework/wnd/WindowConstants.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -23,17 +24,6 @@
 namespace fw {
 
 namespace {
-
-std::int64_t MonotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-std::uint32_t PixelOf(COLORREF c) {
-  return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (static_cast<std::uint32_t>(GetGValue(c)) << 8) |
-         GetBValue(c);
-}
 
 template <typename... A>
 void Ignore(void*, A...) {}
@@ -380,7 +370,7 @@ HWND WaylandWindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
     }
   }
   if (Output* picture = PictureOutput(); picture && picture->surface->Begin()) {
-    picture->surface->Fill(RECT{0, 0, p.width, p.height}, PixelOf(p.background));
+    picture->surface->Fill(RECT{0, 0, p.width, p.height}, PixelFromColor(p.background));
     picture->surface->Present();
   }
   return hwnd;
@@ -440,7 +430,7 @@ bool WaylandWindowDriver::BeginDraw(HWND target, SIZE* client, RECT* shown) {
 WaylandOutputSurface* WaylandWindowDriver::Drawing(HWND) { return m_drawing; }
 
 void WaylandWindowDriver::FillRect(HWND target, const RECT& r, COLORREF color) {
-  if (WaylandOutputSurface* s = Drawing(target)) s->Fill(r, PixelOf(color));
+  if (WaylandOutputSurface* s = Drawing(target)) s->Fill(r, PixelFromColor(color));
 }
 
 bool WaylandWindowDriver::PixelsFor(HWND target, const RECT& r, Surface* out) {

@@ -9,20 +9,11 @@
 #include <algorithm>
 
 #include "framework/core/Diagnostic.h"
+#include "framework/core/RectOps.h"
 #include "framework/drivers/x11/X11Screen.h"
 #include "framework/wnd/WindowConstants.h"
 
 namespace fw {
-
-namespace {
-
-
-unsigned long PixelOf(COLORREF c) {
-  return (static_cast<unsigned long>(GetRValue(c)) << 16) | (static_cast<unsigned long>(GetGValue(c)) << 8) |
-         GetBValue(c);
-}
-
-}  // namespace
 
 HWND X11WindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
   if (!Talk()) return 0;
@@ -37,7 +28,7 @@ HWND X11WindowDriver::CreateOwnWindow(const WindowCreateParams& p) {
 
   XSetWindowAttributes a{};
   unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask | CWOverrideRedirect;
-  a.background_pixel = DefaultDepth(m_display, screen) >= 24 ? PixelOf(p.background)
+  a.background_pixel = DefaultDepth(m_display, screen) >= 24 ? PixelFromColor(p.background)
                        : p.background == 0                   ? BlackPixel(m_display, screen)
                                                               : WhitePixel(m_display, screen);
   a.border_pixel = 0;

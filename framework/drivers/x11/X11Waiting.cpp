@@ -5,7 +5,6 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,19 +12,10 @@
 
 #include "framework/winapi/core/ProcessSignals.h"
 #include "framework/drivers/x11/X11Input.h"
+#include "framework/winapi/wnd/TimerTable.h"
 #include "framework/wnd/WindowConstants.h"
 
 namespace fw {
-
-namespace {
-
-std::int64_t MonotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-}  // namespace
 
 std::int64_t X11WindowDriver::NowMs() { return MonotonicMs(); }
 

@@ -1,11 +1,19 @@
 // Window timers as entries with due times.
 #include "framework/winapi/wnd/TimerTable.h"
 
+#include <time.h>
+
 #include <algorithm>
 
 #include "framework/wnd/WindowConstants.h"
 
 namespace fw {
+
+std::int64_t MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 bool TimerTable::Set(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc, std::int64_t nowMs) {
   elapseMs = std::clamp(elapseMs, kMinimumMs, kMaximumMs);

@@ -11,6 +11,10 @@
 
 namespace fw {
 
+// The clock the timers' due times count on: milliseconds of the system's monotonic clock, which
+// a change of the wall-clock time does not move. The window drivers wait and answer NowMs by it.
+std::int64_t MonotonicMs();
+
 class TimerTable {
 public:
   // No more timers than this at once; SetTimer refuses the next one.
