@@ -94,9 +94,8 @@ HWND HeadlessWindowDriver::CreateOwnWindow(const WindowCreateParams& params) {
   w.hideCursor = params.hideCursor;
   w.visible = (params.style & WS_VISIBLE) != 0;
   // A new window shows its class background until something is drawn (0x00RRGGBB).
-  std::uint32_t bg = (static_cast<std::uint32_t>(GetRValue(params.background)) << 16) |
-                     (static_cast<std::uint32_t>(GetGValue(params.background)) << 8) | GetBValue(params.background);
-  w.pixels.assign(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height), bg);
+  w.pixels.assign(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height),
+                  PixelFromColor(params.background));
   HWND h = w.hwnd;
   m_windows[h] = std::move(w);
   m_stacking.insert(m_stacking.begin(), h);
